@@ -1,0 +1,112 @@
+#include "ui/AboutBox.h"
+
+#include "app/AppTitle.h"
+#include "ui/LinkLabel.h"
+#include "ui/PictureBox.h"
+#include "ui/Style.h"
+#include "ui/Twips.h"
+#include "web/PageLauncher.h"
+#include "web/SiteAddress.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+AboutBox::AboutBox(PageLauncher &pages)
+    : QDialog(nullptr)
+    , m_pages(pages)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    // A tool window: kept out of the taskbar on the desktops that have one.
+    setWindowFlags(Qt::Tool);
+    Style::makeFixedWindow(this, AppTitle::titleWithVersion());
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(Twips::size(6015, 4095));
+    Style::setBackground(this, Style::black);
+
+    createHeader();
+    createTexts();
+    createFooter();
+}
+
+void AboutBox::createHeader()
+{
+    auto *icon = new PictureBox(this);
+    icon->setObjectName(QStringLiteral("picIcon"));
+    icon->move(Twips::point(150, 150));
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap picture = Style::programIcon().pixmap(QSize(32, 32), ratio);
+    icon->setPicture(picture);
+    icon->setAccessibleName(AppTitle::title());
+
+    QLabel *title = Style::label(this, QStringLiteral("Label2"), AppTitle::titleWithVersion(),
+                                 Style::font(9.75, true), Style::lightGreen);
+    Style::placeSizedToText(title, Twips::point(780, 285));
+}
+
+void AboutBox::createTexts()
+{
+    QLabel *about = Style::label(
+        this, QStringLiteral("Label1"),
+        QStringLiteral("Zel Kelvaro is based on the Mahjong or Mahjongg way of Chinese fortune telling. "
+                       "This game of Tiles is compared to the Western Tarot Cards and can be used to provide "
+                       "an insight into a person's problems or circumstances."),
+        Style::font(8.25), Style::lightGreen);
+    about->setGeometry(Twips::rect(120, 960, 5835, 975));
+    about->setWordWrap(true);
+    about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *home = new LinkLabel(u"Click here to visit our home page: " + SiteAddress::displayAddress(), this);
+    home->setObjectName(QStringLiteral("lblHomePage"));
+    home->setFont(Style::font(8.25, true, true));
+    Style::setTextColor(home, Style::orange);
+    Style::placeSizedToText(home, Twips::point(1320, 2160));
+    connect(home, &LinkLabel::clicked, this, &AboutBox::lblHomePage_Click);
+
+    QLabel *offer = Style::label(this, QStringLiteral("Label3"),
+                                 QStringLiteral("Home Business Opportunity. Start your own Internet business and "
+                                                "make money online. Get this software fully branded for your "
+                                                "website."),
+                                 Style::font(8.25, true), Style::lightGreen);
+    offer->setGeometry(Twips::rect(120, 2520, 5685, 675));
+    offer->setWordWrap(true);
+    offer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *details = new LinkLabel(QStringLiteral("Click here for more details"), this);
+    details->setObjectName(QStringLiteral("lblCoBrand"));
+    details->setFont(Style::font(8.25, true, true));
+    Style::setTextColor(details, Style::orange);
+    Style::placeSizedToText(details, Twips::point(3360, 3240));
+    connect(details, &LinkLabel::clicked, this, &AboutBox::lblCoBrand_Click);
+}
+
+void AboutBox::createFooter()
+{
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line2"));
+    line->setGeometry(QRect(Twips::point(0, 3480), QSize(Twips::toPixels(6150), 1)));
+    Style::setBackground(line, Style::orange);
+
+    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setGeometry(Twips::rect(4680, 3615, 1260, 345));
+    m_cmdOK->setFont(Style::font(8.25, true));
+    QPalette p = m_cmdOK->palette();
+    p.setColor(QPalette::Button, Style::buttonGrey);
+    p.setColor(QPalette::ButtonText, Style::black);
+    m_cmdOK->setPalette(p);
+    m_cmdOK->setDefault(true); // Enter; Esc rejects the dialog, which closes it the same way
+    m_cmdOK->setFocus();
+    connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutBox::showEvent(QShowEvent *event)
+{
+    Style::centreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+void AboutBox::lblHomePage_Click() { m_pages.OpenHomePage(); }
+void AboutBox::lblCoBrand_Click() { m_pages.OpenFullBrandPage(); }

@@ -1,0 +1,310 @@
+#include "ui/DisplayWindow.h"
+
+#include "ui/ExitScreen.h"
+#include "ui/FlatPanel.h"
+#include "ui/Forms.h"
+#include "ui/LinkLabel.h"
+#include "ui/MainWindow.h"
+#include "ui/MarketingTexts.h"
+#include "ui/PictureBox.h"
+#include "ui/Style.h"
+#include "ui/TileImageList.h"
+#include "ui/Twips.h"
+#include "web/PageLauncher.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+QLabel *heading(QWidget *parent, const QString &name, const QString &text, QPoint topLeft)
+{
+    QLabel *label = Style::label(parent, name, text, Style::font(8.25, true, true), Style::lightOrange);
+    Style::placeSizedToText(label, topLeft);
+    return label;
+}
+
+QLabel *value(QWidget *parent, const QString &name, const QFont &font, const QColor &color)
+{
+    QLabel *label = Style::label(parent, name, QString(), font, color);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(Style::font(8.25, true));
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, Style::buttonGrey);
+    p.setColor(QPalette::ButtonText, Style::black);
+    b->setPalette(p);
+    b->setAutoDefault(true); // Enter presses the button that holds the focus
+    return b;
+}
+
+} // namespace
+
+DisplayWindow::DisplayWindow(Forms &forms)
+    : KelvaroWindow(forms, MenuVariant::Reading, Twips::size(10200, 6615))
+{
+    setObjectName(QStringLiteral("frmDisplay"));
+    createTopBand();
+    createMiddlePanel();
+    createBottomBand();
+
+    connect(menuActions().mnuFileBack, &QAction::triggered, this, &DisplayWindow::mnuFileBack_Click);
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &DisplayWindow::copyReading);
+}
+
+void DisplayWindow::createTopBand()
+{
+    auto *frame = new FlatPanel(client(), QStringLiteral("Frame2"), Twips::rect(0, 0, 10215, 615));
+    auto *link = new LinkLabel(MarketingTexts::forumInvitation(), frame);
+    link->setObjectName(QStringLiteral("Label61"));
+    link->setGeometry(Twips::rect(120, 120, 9960, 585));
+    link->setFont(Style::font(8.25, true, true));
+    Style::setTextColor(link, Style::orange);
+    link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    link->setWordWrap(true);
+    connect(link, &LinkLabel::clicked, this, &DisplayWindow::Label61_Click);
+}
+
+void DisplayWindow::createMiddlePanel()
+{
+    auto *frame = new FlatPanel(client(), QStringLiteral("Frame1"), Twips::rect(0, 600, 10215, 5055));
+
+    m_picMajong = new PictureBox(frame);
+    m_picMajong->setObjectName(QStringLiteral("picMajong"));
+    m_picMajong->move(Twips::point(4793, 240));
+    m_picMajong->setPicture(TileImageList().picture(1));
+
+    heading(frame, QStringLiteral("Label3"), QStringLiteral("Name"), Twips::point(4800, 1320));
+    heading(frame, QStringLiteral("Label4"), QStringLiteral("English Name"), Twips::point(960, 1320));
+    heading(frame, QStringLiteral("Label5"), QStringLiteral("Chinese Character"), Twips::point(7440, 1320));
+
+    m_lblName = value(frame, QStringLiteral("lblName"), Style::font(9.75, true), Style::cyan);
+    m_lblName->move(Twips::point(4635, 1680));
+    m_lblEnglishName = value(frame, QStringLiteral("lblEnglishName"), Style::font(9, true), Style::magenta);
+    m_lblEnglishName->move(Twips::point(825, 1680));
+    m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Style::font(9, true), Style::magenta);
+    m_lblChineseCharacter->move(Twips::point(7425, 1680));
+
+    heading(frame, QStringLiteral("Label2"), QStringLiteral("About Your Mahjong"), Twips::point(4110, 2280));
+    // Fixed box: a long text wraps and is cut off at the bottom, never scrolls.
+    m_lblDescription = value(frame, QStringLiteral("lblDescription"), Style::font(8.25, true), Style::magenta);
+    m_lblDescription->setGeometry(Twips::rect(120, 2640, 10020, 1200));
+    m_lblDescription->setWordWrap(true);
+
+    createAttributePanels(frame);
+    updatePictureName();
+}
+
+DisplayWindow::Panel DisplayWindow::createPanel(QWidget *frame, const QString &name,
+                                                const QList<std::pair<QString, QPoint>> &headings,
+                                                const QList<std::pair<QString, QRect>> &values)
+{
+    Panel p;
+    p.frame = new FlatPanel(frame, name, Twips::rect(60, 3720, 10095, 1215), Style::flatBorder);
+    int n = 0;
+    for (const auto &[text, twips] : headings)
+        p.headings << heading(p.frame, QStringLiteral("%1Heading%2").arg(name).arg(++n), text,
+                              Twips::point(twips.x(), twips.y()));
+    for (const auto &[valueName, box] : values) {
+        QLabel *label = value(p.frame, valueName, Style::font(9, true), Style::magenta);
+        label->setGeometry(box);
+        label->setWordWrap(true);
+        p.values << label;
+    }
+    p.frame->hide();
+    return p;
+}
+
+void DisplayWindow::createAttributePanels(QWidget *frame)
+{
+    m_picWind = createPanel(frame, QStringLiteral("picWind"),
+                            {{QStringLiteral("Season"), {900, 120}},
+                             {QStringLiteral("Color"), {3525, 120}},
+                             {QStringLiteral("Element"), {5895, 120}},
+                             {QStringLiteral("Constellation"), {8175, 120}}},
+                            {{QStringLiteral("lblWindSeason"), Twips::rect(120, 480, 2280, 675)},
+                             {QStringLiteral("lblWindColor"), Twips::rect(2640, 480, 2280, 675)},
+                             {QStringLiteral("lblWindElement"), Twips::rect(5160, 480, 2280, 675)},
+                             {QStringLiteral("lblWindConstellation"), Twips::rect(7680, 480, 2280, 675)}});
+    m_picFlower = createPanel(frame, QStringLiteral("picFlower"),
+                              {{QStringLiteral("Player"), {2287, 120}}, {QStringLiteral("Season"), {7267, 120}}},
+                              {{QStringLiteral("lblFlowerPlayer"), Twips::rect(240, 480, 4725, 675)},
+                               {QStringLiteral("lblFlowerSeason"), Twips::rect(5160, 480, 4725, 675)}});
+    m_picSeason = createPanel(frame, QStringLiteral("picSeason"),
+                              {{QStringLiteral("Player"), {735, 240}},
+                               {QStringLiteral("Representation"), {2306, 240}},
+                               {QStringLiteral("Flower"), {4732, 240}},
+                               {QStringLiteral("Color"), {6813, 240}},
+                               {QStringLiteral("Element"), {8670, 240}}},
+                              {{QStringLiteral("lblSeasonPlayer"), Twips::rect(135, 600, 1830, 555)},
+                               {QStringLiteral("lblSeasonRepresentation"), Twips::rect(2141, 600, 1830, 555)},
+                               {QStringLiteral("lblSeasonFlower"), Twips::rect(4147, 600, 1830, 555)},
+                               {QStringLiteral("lblSeasonColor"), Twips::rect(6153, 600, 1830, 555)},
+                               {QStringLiteral("lblSeasonElement"), Twips::rect(8160, 600, 1830, 555)}});
+}
+
+void DisplayWindow::createBottomBand()
+{
+    auto *frame = new FlatPanel(client(), QStringLiteral("Frame5"), Twips::rect(0, 5640, 10215, 975),
+                                Style::lightOrange);
+    const auto offer = [frame](const QString &name, const QString &text) {
+        auto *label = new LinkLabel(text, frame);
+        label->setObjectName(name);
+        label->setGeometry(Twips::rect(240, 240, 6945, 615));
+        label->setFont(Style::font(8.25, true, true));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+        Style::setTextColor(label, Style::blue);
+        Style::setBackground(label, label->palette().color(QPalette::Button));
+        return label;
+    };
+    // Created back to front; nothing reorders them in this window, so the
+    // full-brand offer is always the one seen.
+    LinkLabel *coBrand = offer(QStringLiteral("lblCobrand"), MarketingTexts::coBrandOffer());
+    LinkLabel *fullBrand = offer(QStringLiteral("lblFullBrand"), MarketingTexts::fullBrandOffer());
+    connect(coBrand, &LinkLabel::clicked, this, &DisplayWindow::lblCobrand_Click);
+    connect(fullBrand, &LinkLabel::clicked, this, &DisplayWindow::lblFullBrand_Click);
+
+    // Focus order Back, then Exit: Back holds the focus when the window opens.
+    m_cmdOK = button(frame, QStringLiteral("cmdOK"), QStringLiteral("&Back"), Twips::rect(7320, 280, 1260, 465));
+    m_cmdExit = button(frame, QStringLiteral("cmdExit"), QStringLiteral("&Exit"), Twips::rect(8760, 280, 1260, 465));
+    m_cmdExit->setDefault(true);
+    setTabOrder(m_cmdOK, m_cmdExit);
+    m_cmdOK->setFocus();
+    connect(m_cmdOK, &QPushButton::clicked, this, &DisplayWindow::cmdOK_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &DisplayWindow::cmdExit_Click);
+}
+
+DisplayWindow::Panel &DisplayWindow::panel(TileAttributes::Panel which)
+{
+    switch (which) {
+    case TileAttributes::Panel::Wind:
+        return m_picWind;
+    case TileAttributes::Panel::Flower:
+        return m_picFlower;
+    default:
+        return m_picSeason;
+    }
+}
+
+void DisplayWindow::setAutoSizedCaption(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize(); // grows to the right from its fixed left edge
+}
+
+void DisplayWindow::setPicture(const QPixmap &picture)
+{
+    if (!picture.isNull())
+        m_picMajong->setPicture(picture);
+}
+
+void DisplayWindow::setName(const QString &text)
+{
+    setAutoSizedCaption(m_lblName, text);
+    updatePictureName();
+}
+
+void DisplayWindow::setEnglishName(const QString &text)
+{
+    setAutoSizedCaption(m_lblEnglishName, text);
+    updatePictureName();
+}
+
+void DisplayWindow::setChineseCharacter(const QString &text)
+{
+    setAutoSizedCaption(m_lblChineseCharacter, text);
+}
+
+void DisplayWindow::setDescription(const QString &text)
+{
+    m_lblDescription->setText(text);
+}
+
+void DisplayWindow::showAttributes(const TileAttributes &attributes)
+{
+    if (attributes.panel == TileAttributes::Panel::None)
+        return;
+    Panel &p = panel(attributes.panel);
+    for (int i = 0; i < p.values.size() && i < attributes.values.size(); ++i)
+        p.values[i]->setText(attributes.values[i]);
+    p.frame->show();
+}
+
+void DisplayWindow::updatePictureName()
+{
+    // A screen reader names the tile picture after the tile it shows.
+    m_picMajong->setAccessibleName(m_lblName->text().isEmpty()
+                                       ? QStringLiteral("Mahjong tile")
+                                       : m_lblName->text().trimmed() + u", " + m_lblEnglishName->text());
+}
+
+void DisplayWindow::cmdOK_Click()
+{
+    MainWindow &main = forms().frmMain();
+    main.cmdFindMajong()->show();
+    main.picMessage()->hide();
+    m_picFlower.frame->hide();
+    m_picWind.frame->hide();
+    m_picSeason.frame->hide();
+    forms().unloadDisplay();
+    forms().frmMain().show();
+    forms().frmExitScreen().hide();
+}
+
+void DisplayWindow::mnuFileBack_Click() { cmdOK_Click(); }
+void DisplayWindow::cmdExit_Click() { close(); }
+void DisplayWindow::Label61_Click() { pages().OpenHomePage(); }
+void DisplayWindow::lblCobrand_Click() { pages().OpenCoBrandPage(); }
+void DisplayWindow::lblFullBrand_Click() { pages().OpenFullBrandPage(); }
+
+void DisplayWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Exit is the window's cancel button, and its default button when no
+    // button holds the focus (a focused button takes Enter itself).
+    const bool cancel = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (cancel || enter) {
+        m_cmdExit->click();
+        return;
+    }
+    KelvaroWindow::keyPressEvent(event);
+}
+
+QString DisplayWindow::readingText() const
+{
+    QStringList lines = {
+        u"Name: " + m_lblName->text(),
+        u"English Name: " + m_lblEnglishName->text(),
+        u"Chinese Character: " + m_lblChineseCharacter->text(),
+        u"About Your Mahjong: " + m_lblDescription->text(),
+    };
+    for (const Panel *p : {&m_picWind, &m_picFlower, &m_picSeason}) {
+        if (p->frame->isHidden())
+            continue;
+        for (int i = 0; i < p->headings.size() && i < p->values.size(); ++i)
+            lines << p->headings[i]->text() + u": " + p->values[i]->text();
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+void DisplayWindow::copyReading()
+{
+    auto *data = new QMimeData;
+    data->setText(readingText());
+    data->setImageData(m_picMajong->picture().toImage());
+    QGuiApplication::clipboard()->setMimeData(data);
+}

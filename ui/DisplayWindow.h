@@ -1,0 +1,78 @@
+#pragma once
+
+#include "reading/TileAttributes.h"
+#include "ui/KelvaroWindow.h"
+
+#include <QList>
+
+class FlatPanel;
+class LinkLabel;
+class PictureBox;
+class QLabel;
+class QPushButton;
+
+// Shows one reading: the drawn tile's picture, names, meaning and, for wind,
+// flower and season tiles, one panel of attributes. It computes nothing: the
+// reading fills it before showing it.
+class DisplayWindow final : public KelvaroWindow
+{
+    Q_OBJECT
+
+public:
+    explicit DisplayWindow(Forms &forms);
+
+    // A null picture leaves the designed one (the first tile) in place.
+    void setPicture(const QPixmap &picture);
+    void setName(const QString &text);
+    void setEnglishName(const QString &text);
+    void setChineseCharacter(const QString &text);
+    void setDescription(const QString &text);
+    // Fills and shows the attributes' panel; no panel for Panel::None.
+    void showAttributes(const TileAttributes &attributes);
+
+    // Back: returns to the main window for the next reading.
+    void cmdOK_Click();
+
+    // The reading as plain text (and the tile as an image) for the clipboard.
+    QString readingText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Panel {
+        FlatPanel *frame = nullptr;
+        QList<QLabel *> headings;
+        QList<QLabel *> values;
+    };
+
+    void createTopBand();
+    void createMiddlePanel();
+    void createAttributePanels(QWidget *frame);
+    void createBottomBand();
+    // Heading places in twips, value boxes already converted; both relative to the panel.
+    Panel createPanel(QWidget *frame, const QString &name,
+                      const QList<std::pair<QString, QPoint>> &headings,
+                      const QList<std::pair<QString, QRect>> &values);
+    Panel &panel(TileAttributes::Panel which);
+    void setAutoSizedCaption(QLabel *label, const QString &text);
+    void updatePictureName();
+
+    void Label61_Click();
+    void lblCobrand_Click();
+    void lblFullBrand_Click();
+    void mnuFileBack_Click();
+    void cmdExit_Click();
+    void copyReading();
+
+    PictureBox *m_picMajong = nullptr;
+    QLabel *m_lblName = nullptr;
+    QLabel *m_lblEnglishName = nullptr;
+    QLabel *m_lblChineseCharacter = nullptr;
+    QLabel *m_lblDescription = nullptr;
+    Panel m_picWind;
+    Panel m_picFlower;
+    Panel m_picSeason;
+    QPushButton *m_cmdOK = nullptr;
+    QPushButton *m_cmdExit = nullptr;
+};

@@ -1,0 +1,78 @@
+#include "ui/KelvaroWindow.h"
+
+#include "app/AppTitle.h"
+#include "app/Services.h"
+#include "ui/ExitScreen.h"
+#include "ui/Forms.h"
+#include "ui/Style.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+
+KelvaroWindow::KelvaroWindow(Forms &forms, MenuVariant variant, QSize clientSize)
+    : m_forms(forms)
+    , m_client(new QWidget(this))
+{
+    Style::makeFixedWindow(this, AppTitle::titleWithVersion());
+    setFont(Style::font(8.25));
+
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setFixedSize(clientSize);
+    Style::setBackground(m_client, Style::black);
+    setCentralWidget(m_client);
+
+    m_menu = buildMenuBar(menuBar(), variant);
+    connect(m_menu.mnuExit, &QAction::triggered, this, &KelvaroWindow::mnuExit_Click);
+    connect(m_menu.mnuOnline, &QAction::triggered, this, &KelvaroWindow::mnuOnline_Click);
+    connect(m_menu.mnuVisit, &QAction::triggered, this, &KelvaroWindow::mnuVisit_Click);
+    connect(m_menu.mnuUpdate, &QAction::triggered, this, &KelvaroWindow::mnuUpdate_Click);
+    connect(m_menu.mnuAbout, &QAction::triggered, this, &KelvaroWindow::mnuAbout_Click);
+    connect(m_menu.mnuDonate, &QAction::triggered, this, &KelvaroWindow::mnuDonate_Click);
+    connect(m_menu.mkmoney, &QAction::triggered, this, &KelvaroWindow::mkmoney_Click);
+
+    // The client area is fixed; the menu bar comes on top of it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Services &KelvaroWindow::services() const
+{
+    return m_forms.services();
+}
+
+PageLauncher &KelvaroWindow::pages() const
+{
+    return m_forms.services().pages;
+}
+
+void KelvaroWindow::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        adjustSize();
+        Style::centreOnScreen(this);
+    }
+    QMainWindow::showEvent(event);
+}
+
+void KelvaroWindow::closeEvent(QCloseEvent *event)
+{
+    // The close is never refused: closing leads to the exit screen.
+    event->accept();
+    Form_Unload();
+    Q_EMIT unloaded();
+}
+
+void KelvaroWindow::Form_Unload()
+{
+    m_forms.frmExitScreen().show();
+}
+
+void KelvaroWindow::mnuExit_Click() { close(); }
+void KelvaroWindow::mnuOnline_Click() { pages().OpenHelpPage(); }
+void KelvaroWindow::mnuVisit_Click() { pages().OpenHomePage(); }
+void KelvaroWindow::mnuUpdate_Click() { pages().OpenDownloadPage(); }
+void KelvaroWindow::mnuAbout_Click() { m_forms.showAbout(); }
+void KelvaroWindow::mnuDonate_Click() { pages().OpenDonatePage(); }
+void KelvaroWindow::mkmoney_Click() { pages().OpenFullBrandPage(); }

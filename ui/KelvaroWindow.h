@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/MenuBarBuilder.h"
+
+#include <QMainWindow>
+
+class Forms;
+class PageLauncher;
+class Services;
+
+// What the main and the reading window have in common: a fixed black client
+// area below the shared menu bar, centring when first shown, the menu items
+// that only open pages or the about box, and the unload handling that leads
+// to the exit screen.
+class KelvaroWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    QWidget *client() const { return m_client; }
+    const MenuActions &menuActions() const { return m_menu; }
+
+Q_SIGNALS:
+    // The window has closed and run its unload handling; it is about to go.
+    void unloaded();
+
+protected:
+    KelvaroWindow(Forms &forms, MenuVariant variant, QSize clientSize);
+
+    Forms &forms() const { return m_forms; }
+    Services &services() const;
+    PageLauncher &pages() const;
+
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Unload();
+
+    void mnuExit_Click();
+    void mnuOnline_Click();
+    void mnuVisit_Click();
+    void mnuUpdate_Click();
+    void mnuAbout_Click();
+    void mnuDonate_Click();
+    void mkmoney_Click();
+
+    Forms &m_forms;
+    QWidget *m_client;
+    MenuActions m_menu;
+    bool m_placed = false;
+};

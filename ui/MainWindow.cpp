@@ -1,0 +1,152 @@
+#include "ui/MainWindow.h"
+
+#include "app/Services.h"
+#include "reading/TileAttributes.h"
+#include "ui/DisplayWindow.h"
+#include "ui/DotShape.h"
+#include "ui/ExitScreen.h"
+#include "ui/FlatPanel.h"
+#include "ui/Forms.h"
+#include "ui/LinkLabel.h"
+#include "ui/MarketingTexts.h"
+#include "ui/PictureBox.h"
+#include "ui/Style.h"
+#include "ui/Twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+QPixmap tileButtonPicture()
+{
+    const bool twice = qApp->devicePixelRatio() > 1.0;
+    QPixmap picture(twice ? QStringLiteral(":/art/tile-button@2x.jpg") : QStringLiteral(":/art/tile-button.jpg"));
+    if (twice)
+        picture.setDevicePixelRatio(2.0);
+    return picture;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Forms &forms)
+    : KelvaroWindow(forms, MenuVariant::Main, Twips::size(6570, 4740))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    createTopBand();
+    createMiddlePanel();
+    createBottomBand();
+}
+
+void MainWindow::createTopBand()
+{
+    auto *frame = new FlatPanel(client(), QStringLiteral("Frame2"), Twips::rect(20, 0, 6540, 615));
+    auto *link = new LinkLabel(MarketingTexts::forumInvitation(), frame);
+    link->setObjectName(QStringLiteral("Label61"));
+    link->setGeometry(Twips::rect(0, 120, 6600, 465));
+    link->setFont(Style::font(8.25, true, true));
+    Style::setTextColor(link, Style::orange);
+    link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    link->setWordWrap(true);
+    connect(link, &LinkLabel::clicked, this, &MainWindow::Label61_Click);
+}
+
+void MainWindow::createMiddlePanel()
+{
+    auto *frame = new FlatPanel(client(), QStringLiteral("Frame1"), Twips::rect(20, 600, 6540, 3255));
+
+    QLabel *welcome = Style::label(frame, QStringLiteral("Label5"), QStringLiteral("Welcome to the Kelvaro !"),
+                                   Style::font(8.25, true), Style::lightCyan);
+    Style::placeSizedToText(welcome, Twips::point(1680, 240));
+
+    QLabel *think = Style::label(frame, QStringLiteral("Label4"),
+                                 QStringLiteral("Think about the Problem that has been worrying you"),
+                                 Style::font(8.25, true), Style::lightGreen);
+    Style::placeSizedToText(think, Twips::point(713, 600));
+
+    m_cmdFindMajong = new PictureBox(frame);
+    m_cmdFindMajong->setObjectName(QStringLiteral("cmdFindMajong"));
+    m_cmdFindMajong->move(Twips::point(2400, 960));
+    m_cmdFindMajong->setPicture(tileButtonPicture());
+    m_cmdFindMajong->setCursor(Qt::PointingHandCursor);
+    m_cmdFindMajong->setAccessibleName(QStringLiteral("Mahjong tiles: click to draw a tile"));
+    connect(m_cmdFindMajong, &PictureBox::clicked, this, &MainWindow::cmdFindMajong_Click);
+
+    createMessagePanel(frame);
+
+    QLabel *click = Style::label(frame, QStringLiteral("lblClickMessage"),
+                                 QStringLiteral("Take a Deep Breath And Click on the Mahjong Tile"),
+                                 Style::font(9, true), Style::red);
+    click->setGeometry(Twips::rect(480, 2820, 5415, 315));
+    click->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void MainWindow::createMessagePanel(QWidget *frame)
+{
+    m_picMessage = new FlatPanel(frame, QStringLiteral("picMessage"), Twips::rect(1778, 1560, 3015, 495),
+                                 Style::flatBorder);
+    QLabel *wait = Style::label(m_picMessage, QStringLiteral("pi"), QStringLiteral("Please Wait"),
+                                Style::font(12, true), Style::red);
+    Style::placeSizedToText(wait, Twips::point(120, 120));
+    const int lefts[] = {1800, 2120, 2440, 2760};
+    for (int i = 0; i < 4; ++i)
+        new DotShape(m_picMessage, QStringLiteral("shp%1").arg(i + 1), Twips::rect(lefts[i], 240, 135, 135),
+                     Style::red);
+    m_picMessage->hide();
+}
+
+void MainWindow::createBottomBand()
+{
+    auto *frame = new FlatPanel(client(), QStringLiteral("Frame5"), Twips::rect(20, 3840, 6540, 900),
+                                Style::lightOrange);
+    const auto offer = [frame](const QString &name, const QString &text) {
+        auto *label = new LinkLabel(text, frame);
+        label->setObjectName(name);
+        label->setGeometry(Twips::rect(120, 160, 6225, 615));
+        label->setFont(Style::font(8.25, true, true));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
+        Style::setTextColor(label, Style::blue);
+        Style::setBackground(label, label->palette().color(QPalette::Button));
+        return label;
+    };
+    // Created back to front: the full-brand offer lies in front by design.
+    m_lblCobrand = offer(QStringLiteral("lblCobrand"), MarketingTexts::coBrandOffer());
+    m_lblFullBrand = offer(QStringLiteral("lblFullBrand"), MarketingTexts::fullBrandOffer());
+    connect(m_lblCobrand, &LinkLabel::clicked, this, &MainWindow::lblCobrand_Click);
+    connect(m_lblFullBrand, &LinkLabel::clicked, this, &MainWindow::lblFullBrand_Click);
+}
+
+void MainWindow::cmdFindMajong_Click()
+{
+    m_cmdFindMajong->hide();
+    m_picMessage->show();
+
+    // Any handler may run during the pause, including the one that closes
+    // this window: then the user has chosen to leave, and the reading stops.
+    const QPointer<MainWindow> self(this);
+    services().pause(3);
+    if (!self || !forms().isMainLoaded())
+        return;
+
+    TileDraw &draw = services().draw;
+    draw.DrawTile();
+    const TileRecord &tile = draw.record();
+
+    DisplayWindow &display = forms().frmDisplay();
+    display.setPicture(m_IMGMajong.picture(tile.TileNumber));
+    display.setName(tile.TileName);
+    display.setEnglishName(tile.TileEnglishName);
+    display.setChineseCharacter(tile.TileChineseCharacter);
+    display.setDescription(tile.TileDescription);
+    display.showAttributes(TileAttributes::forEnglishName(tile.TileEnglishName));
+
+    hide();
+    forms().frmExitScreen().hide();
+    display.show();
+}
+
+void MainWindow::Label61_Click() { pages().OpenHomePage(); }
+void MainWindow::lblCobrand_Click() { pages().OpenCoBrandPage(); }
+void MainWindow::lblFullBrand_Click() { pages().OpenFullBrandPage(); }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/KelvaroWindow.h"
+#include "ui/TileImageList.h"
+
+class LinkLabel;
+class PictureBox;
+class QLabel;
+
+// The window the user meets first: an invitation to think of a problem and a
+// picture of tiles to click, which starts a reading.
+class MainWindow final : public KelvaroWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(Forms &forms);
+
+    PictureBox *cmdFindMajong() const { return m_cmdFindMajong; }
+    QWidget *picMessage() const { return m_picMessage; }
+    LinkLabel *lblCobrand() const { return m_lblCobrand; }
+    LinkLabel *lblFullBrand() const { return m_lblFullBrand; }
+    const TileImageList &IMGMajong() const { return m_IMGMajong; }
+
+    // The reading: wait, draw a tile, show it in the reading window.
+    void cmdFindMajong_Click();
+
+private:
+    void createTopBand();
+    void createMiddlePanel();
+    void createMessagePanel(QWidget *frame);
+    void createBottomBand();
+
+    void Label61_Click();
+    void lblCobrand_Click();
+    void lblFullBrand_Click();
+
+    TileImageList m_IMGMajong;
+    PictureBox *m_cmdFindMajong = nullptr;
+    QWidget *m_picMessage = nullptr;
+    LinkLabel *m_lblCobrand = nullptr;
+    LinkLabel *m_lblFullBrand = nullptr;
+};

@@ -1,0 +1,43 @@
+#include "ui/PictureBox.h"
+
+#include "ui/Style.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget *parent, bool bordered)
+    : QWidget(parent)
+    , m_border(bordered ? 1 : 0)
+{
+}
+
+void PictureBox::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    // Logical size, so a twice-size picture on a 2x screen keeps the box size.
+    resize(picture.deviceIndependentSize().toSize() + QSize(2 * m_border, 2 * m_border));
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_border) {
+        painter.setPen(Style::flatBorder);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    painter.drawPixmap(QPoint(m_border, m_border), m_picture);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        Q_EMIT clicked();
+}

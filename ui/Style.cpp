@@ -1,0 +1,94 @@
+#include "ui/Style.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QScreen>
+
+namespace Style {
+
+QFont fontFamily(const QString &family, qreal points, bool bold)
+{
+    QFont f;
+    f.setFamilies({family, QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont font(qreal points, bool bold, bool underline)
+{
+    QFont f = fontFamily(QStringLiteral("Verdana"), points, bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
+}
+
+void setBackground(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, color);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel *label(QWidget *parent, const QString &objectName, const QString &text, const QFont &font,
+              const QColor &color)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    l->setFont(font);
+    l->setTextFormat(Qt::PlainText);
+    setTextColor(l, color);
+    l->setAccessibleName(text);
+    return l;
+}
+
+void placeSizedToText(QLabel *label, QPoint topLeft)
+{
+    label->adjustSize();
+    label->move(topLeft);
+}
+
+const QIcon &programIcon()
+{
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : {16, 32, 48, 64, 128, 256})
+            i.addFile(QStringLiteral(":/icons/kelvaro-%1.png").arg(size), QSize(size, size));
+        return i;
+    }();
+    return icon;
+}
+
+void makeFixedWindow(QWidget *window, const QString &title)
+{
+    window->setWindowTitle(title);
+    window->setWindowIcon(programIcon());
+    window->setWindowFlag(Qt::CustomizeWindowHint, true);
+    window->setWindowFlag(Qt::WindowTitleHint, true);
+    window->setWindowFlag(Qt::WindowCloseButtonHint, true);
+    window->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace Style
