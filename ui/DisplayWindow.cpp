@@ -97,6 +97,8 @@ void DisplayWindow::createMiddlePanel()
     m_lblEnglishName->move(Twips::point(825, 1680));
     m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Style::font(9, true), Style::magenta);
     m_lblChineseCharacter->move(Twips::point(7425, 1680));
+    for (QLabel *label : {m_lblName, m_lblEnglishName, m_lblChineseCharacter})
+        setAutoSizedCaption(label, QString());
 
     heading(frame, QStringLiteral("Label2"), QStringLiteral("About Your Mahjong"), Twips::point(4110, 2280));
     // Fixed box: a long text wraps and is cut off at the bottom, never scrolls.

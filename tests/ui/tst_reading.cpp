@@ -1,0 +1,268 @@
+#include "TestApp.h"
+#include "reading/Pause.h"
+#include "reading/TileAttributes.h"
+#include "reading/TileCatalogue.h"
+#include "ui/AboutBox.h"
+#include "ui/DisplayWindow.h"
+#include "ui/ExitScreen.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureBox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The value of r that draws tile n: the middle of its 1/42 share.
+float valueFor(int tile)
+{
+    return (float(tile) - 0.5f) / 42.0f;
+}
+
+QString text(QWidget *window, const char *name)
+{
+    auto *label = window->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+bool panelShown(QWidget *window, const char *name)
+{
+    QWidget *panel = window->findChild<QWidget *>(QLatin1String(name));
+    return panel && !panel->isHidden();
+}
+
+// Records the exit screen's shows and hides, to see it pass through a handler.
+class VisibilityLog : public QObject
+{
+public:
+    QStringList events;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            events << QStringLiteral("show");
+        else if (event->type() == QEvent::Hide)
+            events << QStringLiteral("hide");
+        return false;
+    }
+};
+
+} // namespace
+
+class TestReading : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readingShowsTheDrawnTile_data();
+    void readingShowsTheDrawnTile();
+    void backReturnsForTheNextReading_data();
+    void backReturnsForTheNextReading();
+    void exitScreenPassesThroughBack();
+    void menuDuringThePauseRunsFirst();
+    void closingTheMainWindowDuringThePauseStopsTheReading();
+    void pausingStateHidesTheTileButton();
+    void missingPictureKeepsTheDesignedOne();
+    void copyPutsTheReadingOnTheClipboard();
+};
+
+void TestReading::readingShowsTheDrawnTile_data()
+{
+    QTest::addColumn<int>("tile");
+    for (int n = 1; n <= TileCatalogue::Count; ++n)
+        QTest::addRow("%02d %s", n, qPrintable(TileCatalogue::row(n).TileEnglishName)) << n;
+}
+
+void TestReading::readingShowsTheDrawnTile()
+{
+    QFETCH(int, tile);
+    TestApp app;
+    app.random.values = {valueFor(tile)};
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    int pauses = 0;
+    app.services.pause = [&pauses](int seconds) { pauses += seconds; };
+
+    main.cmdFindMajong_Click();
+
+    QCOMPARE(pauses, 3);
+    const TileRecord expected = TileCatalogue::row(tile);
+    DisplayWindow &display = app.forms->frmDisplay();
+    QCOMPARE(text(&display, "lblName"), expected.TileName);
+    QCOMPARE(text(&display, "lblEnglishName"), expected.TileEnglishName);
+    QCOMPARE(text(&display, "lblChineseCharacter"), expected.TileChineseCharacter);
+    QCOMPARE(text(&display, "lblDescription"), expected.TileDescription);
+
+    auto *picture = display.findChild<PictureBox *>(QStringLiteral("picMajong"));
+    QVERIFY(picture);
+    const QPixmap fromList = main.IMGMajong().picture(tile);
+    QVERIFY(!fromList.isNull());
+    QCOMPARE(picture->picture().toImage(), fromList.toImage());
+    QCOMPARE(picture->size(), fromList.deviceIndependentSize().toSize() + QSize(2, 2));
+
+    const TileAttributes attributes = TileAttributes::forEnglishName(expected.TileEnglishName);
+    QCOMPARE(panelShown(&display, "picWind"), attributes.panel == TileAttributes::Panel::Wind);
+    QCOMPARE(panelShown(&display, "picFlower"), attributes.panel == TileAttributes::Panel::Flower);
+    QCOMPARE(panelShown(&display, "picSeason"), attributes.panel == TileAttributes::Panel::Season);
+    const char *const names[3][5] = {
+        {"lblWindSeason", "lblWindColor", "lblWindElement", "lblWindConstellation"},
+        {"lblFlowerPlayer", "lblFlowerSeason"},
+        {"lblSeasonPlayer", "lblSeasonRepresentation", "lblSeasonFlower", "lblSeasonColor", "lblSeasonElement"},
+    };
+    if (attributes.panel != TileAttributes::Panel::None) {
+        const auto &labels = names[int(attributes.panel) - 1];
+        for (int i = 0; i < attributes.values.size(); ++i)
+            QCOMPARE(text(&display, labels[i]), attributes.values[i]);
+    }
+
+    QVERIFY(main.isHidden());
+    QVERIFY(display.isVisible());
+    QVERIFY(app.forms->isExitScreenLoaded());
+    QVERIFY(app.forms->frmExitScreen().isHidden());
+    QVERIFY(main.cmdFindMajong()->isHidden());
+    QVERIFY(!main.picMessage()->isHidden());
+}
+
+void TestReading::backReturnsForTheNextReading_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Back button") << false;
+    QTest::newRow("File > Back") << true;
+}
+
+void TestReading::backReturnsForTheNextReading()
+{
+    QFETCH(bool, byMenu);
+    TestApp app;
+    app.random.values = {valueFor(39), valueFor(3)}; // a wind, then a bamboo tile
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    main.cmdFindMajong_Click();
+
+    QPointer<DisplayWindow> first = &app.forms->frmDisplay();
+    if (byMenu)
+        first->menuActions().mnuFileBack->trigger();
+    else
+        first->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    TestApp::flushDeletes();
+
+    QVERIFY(first.isNull()); // unloaded: the next reading starts from the designed state
+    QVERIFY(!app.forms->isDisplayLoaded());
+    QVERIFY(main.isVisible());
+    QVERIFY(!main.cmdFindMajong()->isHidden());
+    QVERIFY(main.picMessage()->isHidden());
+    QVERIFY(app.forms->frmExitScreen().isHidden());
+
+    main.cmdFindMajong_Click();
+    DisplayWindow &second = app.forms->frmDisplay();
+    QCOMPARE(text(&second, "lblEnglishName"), QStringLiteral("Mushroom"));
+    QVERIFY(!panelShown(&second, "picWind"));
+    QCOMPARE(text(&second, "lblWindSeason"), QString());
+}
+
+void TestReading::exitScreenPassesThroughBack()
+{
+    TestApp app;
+    app.random.values = {valueFor(1)};
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    main.cmdFindMajong_Click();
+
+    VisibilityLog log;
+    app.forms->frmExitScreen().installEventFilter(&log);
+    app.forms->frmDisplay().cmdOK_Click();
+    QCOMPARE(log.events, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
+}
+
+void TestReading::menuDuringThePauseRunsFirst()
+{
+    TestApp app;
+    app.random.values = {valueFor(20)};
+    app.services.pause = [](int) { Pause(1); };
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+
+    QStringList order;
+    QTimer::singleShot(100, &main, [&] {
+        // The about box is modal: its loop runs inside the pause and past its end.
+        QTimer::singleShot(1500, &main, [&] {
+            QVERIFY(app.forms->aboutBox());
+            order << QStringLiteral("about closed");
+            app.forms->aboutBox()->cmdOK()->click();
+        });
+        main.menuActions().mnuAbout->trigger();
+        main.menuActions().mnuVisit->trigger();
+        order << QStringLiteral("menu done");
+    });
+    main.cmdFindMajong_Click();
+    order << QStringLiteral("reading done");
+
+    QCOMPARE(order, (QStringList{QStringLiteral("about closed"), QStringLiteral("menu done"),
+                                QStringLiteral("reading done")}));
+    QCOMPARE(app.opener.opened.size(), 1);
+    QVERIFY(app.opener.opened.first().endsWith(QStringLiteral("page=home-page")));
+    QVERIFY(app.forms->frmDisplay().isVisible());
+    QCOMPARE(text(&app.forms->frmDisplay(), "lblEnglishName"), QStringLiteral("Insect"));
+}
+
+void TestReading::closingTheMainWindowDuringThePauseStopsTheReading()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    app.services.pause = [&main](int) { main.menuActions().mnuExit->trigger(); };
+
+    main.cmdFindMajong_Click();
+
+    QVERIFY(!app.forms->isMainLoaded());
+    QVERIFY(!app.forms->isDisplayLoaded());
+    QVERIFY(app.forms->frmExitScreen().isVisible()); // the user is on the way out
+}
+
+void TestReading::pausingStateHidesTheTileButton()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    bool buttonHidden = false, messageShown = false, readingLoaded = true;
+    app.services.pause = [&](int) {
+        buttonHidden = main.cmdFindMajong()->isHidden();
+        messageShown = !main.picMessage()->isHidden();
+        readingLoaded = app.forms->isDisplayLoaded();
+    };
+    main.cmdFindMajong_Click();
+    QVERIFY(buttonHidden);
+    QVERIFY(messageShown);
+    QVERIFY(!readingLoaded);
+}
+
+void TestReading::missingPictureKeepsTheDesignedOne()
+{
+    TestApp app;
+    DisplayWindow &display = app.forms->frmDisplay();
+    auto *picture = display.findChild<PictureBox *>(QStringLiteral("picMajong"));
+    const QImage designed = picture->picture().toImage();
+    QCOMPARE(designed, app.forms->frmMain().IMGMajong().picture(1).toImage());
+    display.setPicture(QPixmap());
+    QCOMPARE(picture->picture().toImage(), designed);
+}
+
+void TestReading::copyPutsTheReadingOnTheClipboard()
+{
+    TestApp app;
+    app.random.values = {valueFor(36)}; // Seasons Spring
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    main.cmdFindMajong_Click();
+    const QString copied = app.forms->frmDisplay().readingText();
+    QVERIFY(copied.contains(QStringLiteral("Name: Seasons Spring\n")));
+    QVERIFY(copied.contains(QStringLiteral("Chinese Character: Yu\n")));
+    QVERIFY(copied.contains(QStringLiteral("Representation: Fisherman\n")));
+    QVERIFY(copied.contains(TileCatalogue::row(36).TileDescription));
+    QVERIFY(!copied.contains(QStringLiteral("Constellation")));
+}
+
+QTEST_MAIN(TestReading)
+#include "tst_reading.moc"
