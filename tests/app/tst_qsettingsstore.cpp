@@ -1,0 +1,210 @@
+#include "app/QSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString fromCodes(char16_t first, char16_t last)
+{
+    QString text;
+    for (char16_t code = first; code <= last; ++code)
+        text.append(QChar(code));
+    return text;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestQSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void writtenValueReadsBack_data();
+    void writtenValueReadsBack();
+    void absentValueReadsEmpty();
+    void laterWriteReplacesValue();
+    void sectionsKeepValuesApart();
+    void unwritableLocationFailsWrite_data();
+    void unwritableLocationFailsWrite();
+    void failedWriteDoesNotSpoilLaterCalls();
+    void damagedFileFailsRead_data();
+    void damagedFileFailsRead();
+    void randomBytesNeverCrash();
+    void userStoreIsNamedAfterExecutable();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestQSettingsStore::initTestCase()
+{
+    // Keeps the per-user store of the last test away from real settings,
+    // on top of the private HOME the test runner gives us.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestQSettingsStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestQSettingsStore::writtenValueReadsBack_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("plain words") << QStringLiteral("Duration") << QStringLiteral("2026-12-12");
+    // The scrambled key lies in 153..202 and scrambled dates in 130..142.
+    QTest::newRow("key codes 153 to 202, value codes 128 to 170")
+        << fromCodes(153, 202) << fromCodes(128, 170);
+    QTest::newRow("value with a comma stays one text")
+        << QStringLiteral("k") << QStringLiteral("a, b");
+    QTest::newRow("value starting with @") << QStringLiteral("k") << QStringLiteral("@ByteArray(x)");
+    QTest::newRow("value with line breaks") << QStringLiteral("k") << QStringLiteral("a\r\nb");
+}
+
+void TestQSettingsStore::writtenValueReadsBack()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+
+    QVERIFY(QSettingsStore(path(QStringLiteral("s.ini"))).write(QStringLiteral("Settings"), key, value));
+    // A second store object reads the file, not a copy held in memory.
+    const auto read = QSettingsStore(path(QStringLiteral("s.ini"))).read(QStringLiteral("Settings"), key);
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, value);
+}
+
+void TestQSettingsStore::absentValueReadsEmpty()
+{
+    QSettingsStore store(path(QStringLiteral("none.ini")));
+    const auto read = store.read(QStringLiteral("Settings"), QStringLiteral("Duration"));
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, QString());
+    QVERIFY(!QFile::exists(path(QStringLiteral("none.ini"))));
+}
+
+void TestQSettingsStore::laterWriteReplacesValue()
+{
+    QSettingsStore store(path(QStringLiteral("s.ini")));
+    QVERIFY(store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("first")));
+    QVERIFY(store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("second")));
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("second"));
+}
+
+void TestQSettingsStore::sectionsKeepValuesApart()
+{
+    QSettingsStore store(path(QStringLiteral("s.ini")));
+    QVERIFY(store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("in settings")));
+    QVERIFY(store.write(QStringLiteral("Other"), QStringLiteral("k"), QStringLiteral("in other")));
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("in settings"));
+    QCOMPARE(store.read(QStringLiteral("Other"), QStringLiteral("k")), QStringLiteral("in other"));
+}
+
+void TestQSettingsStore::unwritableLocationFailsWrite_data()
+{
+    // Both work even for root, unlike a folder without write permission.
+    QTest::addColumn<QString>("blocker");   // made as a plain file, empty for none
+    QTest::addColumn<QString>("folder");    // made as a folder, empty for none
+    QTest::addColumn<QString>("settings");
+
+    QTest::newRow("folder that cannot be made because a file has its name")
+        << QStringLiteral("plain") << QString() << QStringLiteral("plain/sub/s.ini");
+    QTest::newRow("settings path taken by a folder")
+        << QString() << QStringLiteral("s.ini") << QStringLiteral("s.ini");
+}
+
+void TestQSettingsStore::unwritableLocationFailsWrite()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QString, folder);
+    QFETCH(QString, settings);
+
+    if (!blocker.isEmpty())
+        QVERIFY(writeFile(path(blocker), "not a folder"));
+    if (!folder.isEmpty())
+        QVERIFY(QDir().mkpath(path(folder)));
+
+    QSettingsStore store(path(settings));
+    QVERIFY(!store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+}
+
+void TestQSettingsStore::failedWriteDoesNotSpoilLaterCalls()
+{
+    const QString blocker = path(QStringLiteral("plain"));
+    QVERIFY(writeFile(blocker, "not a folder"));
+    QSettingsStore store(path(QStringLiteral("plain/s.ini")));
+    QVERIFY(!store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+
+    QVERIFY(QFile::remove(blocker));
+    QVERIFY(store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
+}
+
+void TestQSettingsStore::damagedFileFailsRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("value that reads as a list") << QByteArray("[Settings]\nk=a, b\n");
+    QTest::newRow("value that reads as bytes") << QByteArray("[Settings]\nk=@ByteArray(xyz)\n");
+    QTest::newRow("unfinished section header") << QByteArray("[Settings]\nk=v\n[broken\n");
+}
+
+void TestQSettingsStore::damagedFileFailsRead()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(writeFile(path(QStringLiteral("s.ini")), content));
+    QCOMPARE(QSettingsStore(path(QStringLiteral("s.ini"))).read(QStringLiteral("Settings"), QStringLiteral("k")),
+             std::nullopt);
+}
+
+void TestQSettingsStore::randomBytesNeverCrash()
+{
+    // QSettings reads most binary garbage without complaint (the update
+    // reminder rejects what does not parse). Over a damaged file a write
+    // either reports failure or really replaces the value.
+    QRandomGenerator random(20261212);
+    for (int round = 0; round < 20; ++round) {
+        QByteArray bytes(1 + random.bounded(4096), Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(random.bounded(256));
+        QVERIFY(writeFile(path(QStringLiteral("s.ini")), bytes));
+        QSettingsStore store(path(QStringLiteral("s.ini")));
+        store.read(QStringLiteral("Settings"), QStringLiteral("k"));
+        if (store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")))
+            QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
+    }
+}
+
+void TestQSettingsStore::userStoreIsNamedAfterExecutable()
+{
+    QCOMPARE(QSettingsStore::applicationName(), QStringLiteral("tst_qsettingsstore"));
+
+    QSettingsStore store;
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/tst_qsettingsstore.conf");
+    QCOMPARE(store.location(), expected);
+    QVERIFY(store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
+    QVERIFY(QFile::exists(expected));
+    QVERIFY(QFile::remove(expected));
+}
+
+QTEST_GUILESS_MAIN(TestQSettingsStore)
+#include "tst_qsettingsstore.moc"
