@@ -58,7 +58,7 @@ void AboutBox::createTexts()
     about->setWordWrap(true);
     about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *home = new LinkLabel(u"Click here to visit our home page: " + SiteAddress::displayAddress(), this);
+    auto *home = new LinkLabel(u"Visit us at " + SiteAddress::displayAddress(), this);
     home->setObjectName(QStringLiteral("lblHomePage"));
     home->setFont(Style::font(8.25, true, true));
     Style::setTextColor(home, Style::orange);

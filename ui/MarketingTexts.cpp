@@ -6,8 +6,8 @@ namespace MarketingTexts {
 
 QString forumInvitation()
 {
-    return u"The most popular online discussion board on mahjong, tarot and the occult, "
-           u"and the best resource on them. Visit it now at "
+    return u"The most popular online discussion board on the occult and the best resource "
+           u"on it. Visit it now: "
            + SiteAddress::displayAddress();
 }
 

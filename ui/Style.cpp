@@ -1,5 +1,7 @@
 #include "ui/Style.h"
 
+#include "ui/ArtResources.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -61,6 +63,7 @@ void placeSizedToText(QLabel *label, QPoint topLeft)
 const QIcon &programIcon()
 {
     static const QIcon icon = [] {
+        ArtResources::ensureLoaded();
         QIcon i;
         for (int size : {16, 32, 48, 64, 128, 256})
             i.addFile(QStringLiteral(":/icons/kelvaro-%1.png").arg(size), QSize(size, size));
