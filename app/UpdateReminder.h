@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Clock;
+class MessageBoxes;
+class PageLauncher;
+class SettingsStore;
+
+// At start-up, asks at most once a fortnight whether to look for a newer
+// version, and on Yes opens the download page. The date of the last question
+// (or of the first run) is the program's one stored value.
+class UpdateReminder
+{
+public:
+    UpdateReminder(SettingsStore &store, const Clock &clock, MessageBoxes &messages,
+                   PageLauncher &pages);
+
+    // Never reports a failure: any problem with the store or the stored value
+    // ends the reminder quietly and start-up goes on.
+    void CheckUpdateReminder();
+
+    // True when the stored date lies more than 14 days before or after today.
+    static bool isDue(QDate stored, QDate today);
+
+    // The stored date's text form, ISO 8601 (yyyy-MM-dd): a four-digit year
+    // and ASCII digits whatever the user's locale, so it reads back as the
+    // same day. The locale's short format would not: many locales use a
+    // two-digit year that reads back a century early.
+    static QString dateText(QDate date);
+    // The date in a text dateText wrote; an invalid date for anything else.
+    static QDate dateFromText(const QString &text);
+
+    static QString section();    // "Settings", stored plain
+    static QString storedKey();  // "Duration", scrambled
+    static QString question();
+
+private:
+    bool saveToday();
+
+    SettingsStore &m_store;
+    const Clock &m_clock;
+    MessageBoxes &m_messages;
+    PageLauncher &m_pages;
+};
