@@ -1,0 +1,97 @@
+#include "app/InstanceGuard.h"
+
+#include "app/AppTitle.h"
+#include "app/MessageBoxes.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+const QString programName = QStringLiteral("ZelFreeKelvaro");
+
+QString currentUserName()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USERNAME");
+    if (name.isEmpty())
+        name = QDir::home().dirName();
+    return name;
+}
+
+} // namespace
+
+InstanceGuard::InstanceGuard()
+    : InstanceGuard(defaultLockFilePath())
+{
+}
+
+InstanceGuard::InstanceGuard(const QString &lockFilePath)
+    : m_path(lockFilePath)
+    , m_lock(lockFilePath)
+{
+    // Qt's default stale time is kept on purpose. A dead holder is found by
+    // its process id at once; the age only matters when the id cannot tell
+    // (a lock file cut short by a power loss, or an id that a new process of
+    // the same name got after a reboot), and then a stale time of 0 would
+    // refuse every start for good. A live holder is safe however old its
+    // lock: it keeps the file locked at the system level, so it cannot be
+    // removed from under it.
+}
+
+InstanceGuard::~InstanceGuard()
+{
+    release();
+}
+
+bool InstanceGuard::tryAcquire()
+{
+    if (m_lock.isLocked())
+        return true;
+    if (m_lock.tryLock(0))
+        return true;
+    // Only a lock held by someone else means another copy. A folder we may
+    // not write to says nothing about other copies, and refusing to start
+    // over it would lock the user out of the program.
+    return m_lock.error() != QLockFile::LockFailedError;
+}
+
+void InstanceGuard::release()
+{
+    if (m_lock.isLocked())
+        m_lock.unlock();
+}
+
+bool InstanceGuard::isHeld() const
+{
+    return m_lock.isLocked();
+}
+
+bool InstanceGuard::CheckPreviousInstance(MessageBoxes &messages)
+{
+    if (tryAcquire())
+        return true;
+    messages.show(MessageBoxes::Icon::Information, AppTitle::title(),
+                  QStringLiteral("Application is already running"));
+    return false;
+}
+
+QString InstanceGuard::lockFilePath() const
+{
+    return m_path;
+}
+
+QString InstanceGuard::lockFilePathFor(const QString &runtimeFolder, const QString &tempFolder,
+                                       const QString &userName)
+{
+    if (!runtimeFolder.isEmpty())
+        return runtimeFolder + u'/' + programName + u".lock";
+    return tempFolder + u'/' + programName + u'-' + userName + u".lock";
+}
+
+QString InstanceGuard::defaultLockFilePath()
+{
+    return lockFilePathFor(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                           QDir::tempPath(), currentUserName());
+}
