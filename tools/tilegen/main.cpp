@@ -1,0 +1,113 @@
+// Draws every picture the program ships: the 42 tiles at 1x and 2x, the tile
+// button, the icons, a contact sheet for review and the resource list.
+// Usage: kelvaro-tilegen [output-folder]   (default: the repository's resources/)
+#include "Artwork.h"
+#include "FileWriters.h"
+#include "TileFace.h"
+#include "TileTable.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int kIcoSizes[] = {16, 32, 48, 256};
+// The 2x pictures say 192 dots per inch: the same physical size as the 1x
+// ones, which is what they are.
+constexpr int kSingleDpi = 96;
+constexpr int kDoubleDpi = 192;
+
+QString iconPath(int size)
+{
+    return QStringLiteral("icons/hicolor/%1x%1/apps/com.orrinsoftwares.ZelKelvaro.png").arg(size);
+}
+
+QByteArray resourceList()
+{
+    QString text;
+    QTextStream out(&text);
+    out << "<!DOCTYPE RCC>\n<!-- Written by tools/tilegen; regenerate rather than edit. -->\n"
+        << "<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    for (const char *folder : {"1x", "2x"}) {
+        for (const TileEntry &t : tileTable())
+            out << "    <file>tiles/" << folder << '/' << t.key << "</file>\n";
+    }
+    out << "    <file>art/tile-button.jpg</file>\n"
+        << "    <file>art/tile-button@2x.jpg</file>\n";
+    for (int size : kIconSizes)
+        out << "    <file alias=\"icons/kelvaro-" << size << ".png\">" << iconPath(size)
+            << "</file>\n";
+    out << "</qresource>\n</RCC>\n";
+    out.flush();
+    return text.toUtf8();
+}
+
+bool report(const QString &error)
+{
+    if (error.isEmpty())
+        return true;
+    std::fprintf(stderr, "kelvaro-tilegen: %s\n", qPrintable(error));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QDir out(args.size() > 1 ? args.at(1) : QStringLiteral(KELVARO_RESOURCES_DIR));
+
+    // Without the font the glyph tiles would come out in whatever fallback
+    // fontconfig picks; better to stop.
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : {chineseFontFamily(), QStringLiteral("DejaVu Sans")}) {
+        if (!families.contains(family)) {
+            report(QStringLiteral("font \"%1\" is not installed (fonts-wqy-microhei, "
+                                  "fonts-dejavu-core)")
+                       .arg(family));
+            return 1;
+        }
+    }
+
+    bool ok = true;
+    QList<QImage> singles;
+    for (const TileEntry &t : tileTable()) {
+        const QString key = QString::fromLatin1(t.key);
+        const QString single = out.filePath(QStringLiteral("tiles/1x/") + key);
+        ok &= report(writeJpeg(renderTile(t, 1), single, kSingleDpi));
+        ok &= report(writeJpeg(renderTile(t, 2), out.filePath(QStringLiteral("tiles/2x/") + key),
+                               kDoubleDpi));
+        // The sheet shows the files as written, compression and all.
+        singles.append(QImage(single));
+    }
+    ok &= report(writeJpeg(renderTileButton(1), out.filePath(QStringLiteral("art/tile-button.jpg")),
+                           kSingleDpi));
+    ok &= report(writeJpeg(renderTileButton(2),
+                           out.filePath(QStringLiteral("art/tile-button@2x.jpg")), kDoubleDpi));
+
+    QList<QImage> icoImages;
+    for (int size : kIconSizes) {
+        const QImage icon = renderIcon(size);
+        ok &= report(writePng(icon, out.filePath(iconPath(size))));
+        if (std::find(std::begin(kIcoSizes), std::end(kIcoSizes), size) != std::end(kIcoSizes))
+            icoImages.append(icon);
+    }
+    ok &= report(writeFile(out.filePath(QStringLiteral("icons/kelvaro.ico")), buildIco(icoImages)));
+
+    ok &= report(writePng(renderContactSheet(singles),
+                          out.filePath(QStringLiteral("tiles/contact-sheet.png"))));
+    ok &= report(writeFile(out.filePath(QStringLiteral("kelvaro.qrc")), resourceList()));
+
+    if (ok)
+        std::printf("kelvaro-tilegen: pictures written to %s\n",
+                    qPrintable(QDir::toNativeSeparators(out.absolutePath())));
+    return ok ? 0 : 1;
+}
