@@ -1,0 +1,128 @@
+#include "web/TellAFriend.h"
+
+#include "app/AppTitle.h"
+#include "app/MessageBoxes.h"
+#include "web/SiteAddress.h"
+#include "web/UrlOpener.h"
+
+#include <QUrl>
+
+namespace {
+
+// What the boxes show while the user has put nothing in them.
+const QString namePrompt = QStringLiteral("Your Name");
+const QString emailPrompt = QStringLiteral("Your Email Address");
+const QString messagePrompt = QStringLiteral("Your Message");
+const QString friendNamePrompt = QStringLiteral("Friend's Name");
+const QString friendEmailPrompt = QStringLiteral("Friend's Email Address");
+
+bool missing(const QString &trimmedText, const QString &prompt)
+{
+    return trimmedText.isEmpty() || trimmedText == prompt;
+}
+
+bool looksProper(const QString &email)
+{
+    // Only the presence of both marks counts, not their order.
+    return email.contains(u'@') && email.contains(u'.');
+}
+
+// Everything but RFC 3986's unreserved characters is escaped; '+' too, which
+// a PHP query decoder would otherwise turn into a space.
+QString encoded(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace
+
+TellAFriend::TellAFriend(UrlOpener &opener, MessageBoxes &messages)
+    : m_opener(opener)
+    , m_messages(messages)
+{
+}
+
+QString TellAFriend::trimSpaces(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+ReferralFields TellAFriend::trimSpaces(const ReferralFields &fields)
+{
+    return {trimSpaces(fields.ReferrerName), trimSpaces(fields.ReferrerEmail),
+            trimSpaces(fields.ReferralMessage), trimSpaces(fields.FriendName),
+            trimSpaces(fields.FriendEmail)};
+}
+
+QString TellAFriend::emailProblem(const QString &referrerEmail, const QString &friendEmail)
+{
+    if (referrerEmail == friendEmail)
+        return QStringLiteral("Please Enter Distinct Email Addresses");
+    if (!looksProper(referrerEmail) || !looksProper(friendEmail))
+        return QStringLiteral("Please Enter Proper Email Address");
+    return {};
+}
+
+QString TellAFriend::referralProblem(const ReferralFields &fields)
+{
+    if (missing(trimSpaces(fields.ReferrerName), namePrompt))
+        return QStringLiteral("Please Enter Your Name");
+    if (missing(trimSpaces(fields.ReferrerEmail), emailPrompt))
+        return QStringLiteral("Please Enter Your Email");
+    if (missing(trimSpaces(fields.ReferralMessage), messagePrompt))
+        return QStringLiteral("Please Enter Your Message");
+    if (missing(trimSpaces(fields.FriendName), friendNamePrompt))
+        return QStringLiteral("Please Enter Your Friend's Name");
+    if (missing(trimSpaces(fields.FriendEmail), friendEmailPrompt))
+        return QStringLiteral("Please Enter Your Friend's Email");
+    return {};
+}
+
+QString TellAFriend::referralAddress(const ReferralFields &fields)
+{
+    return SiteAddress::SiteBase() + u"/zel-free-kelvaro/ssd.php?page=zelor-refer-a-friend"
+        + u"&taf1=" + encoded(fields.ReferrerName)
+        + u"&taf2=" + encoded(fields.ReferrerEmail)
+        + u"&taf3=" + encoded(fields.ReferralMessage)
+        + u"&taf4=" + encoded(fields.FriendName)
+        + u"&taf5=" + encoded(fields.FriendEmail)
+        + u"&taf6=" + encoded(SiteAddress::productFolder());
+}
+
+void TellAFriend::complain(const QString &text)
+{
+    m_messages.show(MessageBoxes::Icon::Critical, AppTitle::title(), text);
+}
+
+void TellAFriend::submit(const ReferralFields &boxTexts)
+{
+    m_fields = trimSpaces(boxTexts);
+    const QString problem = emailProblem(m_fields.ReferrerEmail, m_fields.FriendEmail);
+    if (!problem.isEmpty()) {
+        complain(problem);
+        return;
+    }
+    SubmitReferral();
+}
+
+void TellAFriend::SubmitReferral()
+{
+    const QString problem = referralProblem(m_fields);
+    if (!problem.isEmpty()) {
+        complain(problem);
+        return;
+    }
+    m_referralUrl = referralAddress(m_fields);
+    OpenReferralUrl();
+}
+
+void TellAFriend::OpenReferralUrl()
+{
+    m_opener.open(m_referralUrl);
+}

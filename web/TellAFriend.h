@@ -1,0 +1,52 @@
+#pragma once
+
+#include "web/ReferralFields.h"
+
+#include <QString>
+
+class MessageBoxes;
+class UrlOpener;
+
+// The refer-a-friend form's logic: the checks, in their fixed order and with
+// their fixed messages, and the address that hands the five texts to the
+// maker's site. The exit screen owns the boxes and calls submit().
+class TellAFriend
+{
+public:
+    TellAFriend(UrlOpener &opener, MessageBoxes &messages);
+
+    // The submit button: keeps the trimmed box texts, checks the two
+    // addresses, then SubmitReferral(). Box texts in taf1..taf5 order.
+    void submit(const ReferralFields &boxTexts);
+
+    // Checks the kept texts and, when they pass, builds and opens the address.
+    void SubmitReferral();
+    void OpenReferralUrl();
+
+    // The texts kept by the last submit(), and the last address built.
+    const ReferralFields &fields() const { return m_fields; }
+    void setFields(const ReferralFields &fields) { m_fields = fields; }
+    const QString &ReferralUrl() const { return m_referralUrl; }
+
+    // Removes leading and trailing spaces (code 32) only; tabs and line
+    // breaks stay.
+    static QString trimSpaces(const QString &text);
+    static ReferralFields trimSpaces(const ReferralFields &fields);
+
+    // The submit button's address checks on trimmed texts: the message to
+    // show, or empty text when both addresses pass.
+    static QString emailProblem(const QString &referrerEmail, const QString &friendEmail);
+    // SubmitReferral's checks: the message to show, or empty text.
+    static QString referralProblem(const ReferralFields &fields);
+    // The address for these texts; each value is percent-encoded as UTF-8,
+    // so the site's query decoder gets back exactly these texts.
+    static QString referralAddress(const ReferralFields &fields);
+
+private:
+    void complain(const QString &text);
+
+    UrlOpener &m_opener;
+    MessageBoxes &m_messages;
+    ReferralFields m_fields;
+    QString m_referralUrl;
+};
