@@ -1,9 +1,14 @@
+#include "app/CoBrandChoice.h"
+#include "app/Clock.h"
 #include "app/ImmediateProcessEnd.h"
+#include "app/InstanceGuard.h"
+#include "app/QSettingsStore.h"
 #include "app/Services.h"
+#include "app/Startup.h"
+#include "app/UpdateReminder.h"
 #include "reading/ProgramRandom.h"
 #include "ui/DialogMessageBoxes.h"
 #include "ui/Forms.h"
-#include "ui/MainWindow.h"
 #include "ui/Style.h"
 #include "web/DesktopUrlOpener.h"
 
@@ -20,9 +25,18 @@ int main(int argc, char *argv[])
     DesktopUrlOpener opener;
     DialogMessageBoxes messages;
     Services services(random, opener, messages);
+
+    InstanceGuard guard;
     ImmediateProcessEnd processEnd;
+    processEnd.beforeEnd = [&guard] { guard.release(); };
     Forms forms(services, processEnd);
 
-    forms.frmMain().show();
+    QSettingsStore settings;
+    SystemClock clock;
+    UpdateReminder reminder(settings, clock, messages, services.pages);
+    CoBrandChoice coBrand(random);
+
+    Startup startup(forms, guard, reminder, coBrand);
+    startup.StartProgram();
     return QApplication::exec();
 }

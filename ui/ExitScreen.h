@@ -1,11 +1,22 @@
 #pragma once
 
+#include "web/TellAFriend.h"
+
+#include <QHash>
 #include <QWidget>
 
 class Forms;
+class LinkLabel;
+class PictureBox;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
-// The last screen: support text, links and the refer-a-friend form. The
-// program ends from here.
+// The last screen: a word asking the user to support the maker's forum, the
+// maker's other programs and the refer-a-friend form. The program ends here.
 class ExitScreen final : public QWidget
 {
     Q_OBJECT
@@ -16,14 +27,54 @@ public:
     // Runs once, when the window is first loaded.
     void Form_Load();
 
+    // The support text shown for the random choice k (0 to 3).
+    static QString supportText(int k);
+
+    QPushButton *cmdSubmit() const { return m_cmdSubmit; }
+    QPushButton *cmdClose() const { return m_cmdClose; }
+    const TellAFriend &tellAFriend() const { return m_tellAFriend; }
+
 Q_SIGNALS:
     void unloaded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createHeader();
+    void createReferralFrame();
+    void createDownloadFrame();
+    void addTextBox(QWidget *box, const QString &name, const QString &prompt, const QString &loadText,
+                    const QRect &geometry);
+
+    static QString boxText(QWidget *box);
+    static void setBoxText(QWidget *box, const QString &text);
+
     void Form_Unload();
+    void cmdSubmit_Click();
+    void cmdClose_Click();
+    void Check1_Click();
+    void lblGoToHome_Click();
+    void txt_GotFocus(QWidget *box);
+    void txt_LostFocus(QWidget *box);
+    bool txtEmail_KeyPress(QWidget *box, const QString &typed);
 
     Forms &m_forms;
+    TellAFriend m_tellAFriend;
+    QHash<QWidget *, QString> m_prompts;
+    PictureBox *m_picExitScreenIcon = nullptr;
+    QLabel *m_lblExitScreenCaption = nullptr;
+    QLabel *m_Label2 = nullptr;
+    QCheckBox *m_Check1 = nullptr;
+    QPushButton *m_cmdClose = nullptr;
+    QGroupBox *m_Frame2 = nullptr;
+    QLineEdit *m_txtName = nullptr;
+    QLineEdit *m_txtEmail = nullptr;
+    QLineEdit *m_txtFriendName = nullptr;
+    QLineEdit *m_txtFriendEmail = nullptr;
+    QPlainTextEdit *m_txtMessage = nullptr;
+    QPushButton *m_cmdSubmit = nullptr;
+    bool m_placed = false;
 };
