@@ -178,8 +178,10 @@ QString ExitScreen::boxText(QWidget *box)
 {
     if (auto *line = qobject_cast<QLineEdit *>(box))
         return line->text();
+    // Line breaks of the multi-line box read as CR LF, as a text box's text
+    // does on the desktop it was designed for: the site expects them so.
     if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
-        return multi->toPlainText();
+        return multi->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     return {};
 }
 

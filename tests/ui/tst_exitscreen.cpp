@@ -1,0 +1,301 @@
+#include "TestApp.h"
+#include "ui/DisplayWindow.h"
+#include "ui/ExitScreen.h"
+#include "ui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+QLineEdit *box(ExitScreen &screen, const char *name)
+{
+    return screen.findChild<QLineEdit *>(QLatin1String(name));
+}
+
+// Focus moves as a person would make it move: into a box, then away.
+void focusBox(ExitScreen &screen, QWidget *target)
+{
+    QApplication::setActiveWindow(&screen);
+    target->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+QMap<QString, QString> decodedQuery(const QString &address)
+{
+    QMap<QString, QString> fields;
+    const QString query = address.section(u'?', 1);
+    for (const QString &pair : query.split(u'&')) {
+        const QString key = pair.section(u'=', 0, 0);
+        fields[key] = QUrl::fromPercentEncoding(pair.section(u'=', 1).toUtf8());
+    }
+    return fields;
+}
+
+} // namespace
+
+class TestExitScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadChoosesOneSupportText_data();
+    void loadChoosesOneSupportText();
+    void loadsOnceAndStaysAbove();
+    void promptsComeAndGoWithTheFocus();
+    void hiddenMessageKeepsItsLineBreak();
+    void spaceInAnEmailBoxIsRefused_data();
+    void spaceInAnEmailBoxIsRefused();
+    void submitRunsTheChecksOfTheBoxes();
+    void submitSendsWhatWasTyped();
+    void checkBoxWorksAsALink();
+    void softwareSiteLink();
+    void tabOrder();
+    void endingFromTheExitScreen_data();
+    void endingFromTheExitScreen();
+};
+
+void TestExitScreen::loadChoosesOneSupportText_data()
+{
+    QTest::addColumn<float>("r");
+    QTest::addColumn<int>("k");
+    QTest::newRow("zero") << 0.0f << 0;
+    QTest::newRow("just below a quarter") << 0.2499f << 0;
+    QTest::newRow("a quarter") << 0.25f << 1;
+    QTest::newRow("one half") << 0.5f << 2;
+    QTest::newRow("just below one") << 0.99999994f << 3;
+}
+
+void TestExitScreen::loadChoosesOneSupportText()
+{
+    QFETCH(float, r);
+    QFETCH(int, k);
+    TestApp app;
+    app.random.values = {r};
+    ExitScreen &screen = app.forms->frmExitScreen();
+    QCOMPARE(app.random.seedings, 1); // reseeded from the clock at load
+    QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("Label2"))->text(), ExitScreen::supportText(k));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Zel Kelvaro v1.25"));
+    QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("lblExitScreenCaption"))->text(),
+             QStringLiteral("Zel Kelvaro v1.25"));
+}
+
+void TestExitScreen::loadsOnceAndStaysAbove()
+{
+    TestApp app;
+    QSet<QString> texts;
+    for (int k = 0; k < 4; ++k) {
+        texts.insert(ExitScreen::supportText(k));
+        QVERIFY(ExitScreen::supportText(k).contains(QStringLiteral("www.orrinsoftwares.com")));
+    }
+    QCOMPARE(texts.size(), 4);
+
+    ExitScreen &first = app.forms->frmExitScreen();
+    first.hide();
+    first.show();
+    QCOMPARE(&app.forms->frmExitScreen(), &first);
+    QCOMPARE(app.random.seedings, 1);
+    QVERIFY(first.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(first.testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(first.size(), QSize(741, 315));
+    QCOMPARE(first.palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+void TestExitScreen::promptsComeAndGoWithTheFocus()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QLineEdit *name = box(screen, "txtName");
+    QCOMPARE(name->text(), QStringLiteral("Your Name"));
+
+    focusBox(screen, name);
+    QCOMPARE(name->text(), QString()); // the prompt goes when the box takes the focus
+    focusBox(screen, screen.cmdClose());
+    QCOMPARE(name->text(), QStringLiteral("Your Name")); // and comes back when left empty
+
+    focusBox(screen, name);
+    QTest::keyClicks(name, QStringLiteral("  Ann "));
+    focusBox(screen, screen.cmdClose());
+    QCOMPARE(name->text(), QStringLiteral("  Ann ")); // typed text stays as typed
+    focusBox(screen, name);
+    QCOMPARE(name->text(), QStringLiteral("  Ann "));
+
+    name->setText(QStringLiteral("   "));
+    focusBox(screen, screen.cmdClose());
+    QCOMPARE(name->text(), QStringLiteral("Your Name")); // blanks alone count as empty
+
+    name->setText(QStringLiteral("your name")); // the comparison is case-sensitive
+    focusBox(screen, name);
+    QCOMPARE(name->text(), QStringLiteral("your name"));
+}
+
+void TestExitScreen::hiddenMessageKeepsItsLineBreak()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    auto *message = screen.findChild<QPlainTextEdit *>(QStringLiteral("txtMessage"));
+    QVERIFY(message);
+    // Below the frame's visible area.
+    QVERIFY(message->geometry().top() >= message->parentWidget()->height());
+    focusBox(screen, message);
+    QVERIFY(message->toPlainText().startsWith(QStringLiteral("Your Message")));
+}
+
+void TestExitScreen::spaceInAnEmailBoxIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("own address") << QStringLiteral("txtEmail");
+    QTest::newRow("friend's address") << QStringLiteral("txtFriendEmail");
+}
+
+void TestExitScreen::spaceInAnEmailBoxIsRefused()
+{
+    QFETCH(QString, name);
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QLineEdit *email = screen.findChild<QLineEdit *>(name);
+    focusBox(screen, email);
+    QTest::keyClicks(email, QStringLiteral("a b"));
+
+    QCOMPARE(email->text(), QStringLiteral("ab"));
+    QCOMPARE(app.messages.shown.size(), 1);
+    QCOMPARE(app.messages.shown.first().text, QStringLiteral("Email Address Cannot Contain Space"));
+    QCOMPARE(app.messages.shown.first().caption, QStringLiteral("Zel Kelvaro"));
+    QCOMPARE(app.messages.shown.first().icon, MessageBoxes::Icon::Critical);
+    QCOMPARE(QApplication::focusWidget(), email);
+
+    // Names may hold spaces.
+    QLineEdit *friendName = box(screen, "txtFriendName");
+    focusBox(screen, friendName);
+    QTest::keyClicks(friendName, QStringLiteral("Bo Li"));
+    QCOMPARE(friendName->text(), QStringLiteral("Bo Li"));
+    QCOMPARE(app.messages.shown.size(), 1);
+}
+
+void TestExitScreen::submitRunsTheChecksOfTheBoxes()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    // Every box still shows its prompt: the addresses differ and have no "@".
+    screen.cmdSubmit()->click();
+    QCOMPARE(app.messages.shown.size(), 1);
+    QCOMPARE(app.messages.shown.last().text, QStringLiteral("Please Enter Proper Email Address"));
+
+    box(screen, "txtEmail")->setText(QStringLiteral("ann@example.org"));
+    box(screen, "txtFriendEmail")->setText(QStringLiteral("bo@example.org"));
+    screen.cmdSubmit()->click();
+    QCOMPARE(app.messages.shown.last().text, QStringLiteral("Please Enter Your Name"));
+    QVERIFY(app.opener.opened.isEmpty());
+}
+
+void TestExitScreen::submitSendsWhatWasTyped()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    box(screen, "txtName")->setText(QStringLiteral("  Tom & Jerry "));
+    box(screen, "txtEmail")->setText(QStringLiteral("tom@example.org"));
+    box(screen, "txtFriendName")->setText(QStringLiteral("Zoë"));
+    box(screen, "txtFriendEmail")->setText(QStringLiteral("zoe@example.org"));
+    screen.cmdSubmit()->click();
+    screen.cmdSubmit()->click(); // again: the same request again
+
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(app.opener.opened.size(), 2);
+    QCOMPARE(app.opener.opened.at(0), app.opener.opened.at(1));
+    const auto fields = decodedQuery(app.opener.opened.first());
+    QCOMPARE(fields.value(QStringLiteral("page")), QStringLiteral("zelor-refer-a-friend"));
+    QCOMPARE(fields.value(QStringLiteral("taf1")), QStringLiteral("Tom & Jerry"));
+    QCOMPARE(fields.value(QStringLiteral("taf2")), QStringLiteral("tom@example.org"));
+    QCOMPARE(fields.value(QStringLiteral("taf3")), QStringLiteral("Your Message\r\n"));
+    QCOMPARE(fields.value(QStringLiteral("taf4")), QStringLiteral("Zoë"));
+    QCOMPARE(fields.value(QStringLiteral("taf5")), QStringLiteral("zoe@example.org"));
+    QCOMPARE(fields.value(QStringLiteral("taf6")),
+             QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/"));
+    QVERIFY(screen.isVisible()); // nothing else happens
+    QCOMPARE(box(screen, "txtName")->text(), QStringLiteral("  Tom & Jerry "));
+}
+
+void TestExitScreen::checkBoxWorksAsALink()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    auto *check = screen.findChild<QCheckBox *>(QStringLiteral("Check1"));
+    QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+    QVERIFY(!check->isChecked());
+    QCOMPARE(app.opener.opened,
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=home-page")});
+    QCOMPARE(check->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestExitScreen::softwareSiteLink()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QTest::mouseClick(screen.findChild<QLabel *>(QStringLiteral("lblGoToHome")), Qt::LeftButton);
+    QCOMPARE(app.opener.opened,
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=orrinsoftwares")});
+}
+
+void TestExitScreen::tabOrder()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    QStringList order;
+    QWidget *w = screen.cmdClose();
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != screen.cmdClose());
+    QCOMPARE(order, (QStringList{"cmdClose", "Check1", "picExitScreenIcon", "txtName", "cmdSubmit", "txtEmail",
+                                 "txtFriendEmail", "txtFriendName", "txtMessage"}));
+}
+
+void TestExitScreen::endingFromTheExitScreen_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("Exit button") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestExitScreen::endingFromTheExitScreen()
+{
+    QFETCH(bool, byCloseBox);
+    TestApp app;
+    // The state after closing the reading window: main loaded and hidden.
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    main.cmdFindMajong_Click();
+    app.forms->frmDisplay().close();
+    ExitScreen &screen = app.forms->frmExitScreen();
+    QVERIFY(screen.isVisible());
+    QVERIFY(app.forms->isMainLoaded());
+
+    if (byCloseBox)
+        screen.close();
+    else
+        screen.cmdClose()->click();
+    TestApp::flushDeletes();
+
+    QCOMPARE(app.processEnd.exitCodes, QList<int>{0}); // ended once, with status 0
+    QVERIFY(!app.forms->isMainLoaded());
+    QVERIFY(!app.forms->isDisplayLoaded());
+    QVERIFY(!app.forms->isExitScreenLoaded());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QTEST_MAIN(TestExitScreen)
+#include "tst_exitscreen.moc"
