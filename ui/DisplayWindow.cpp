@@ -116,6 +116,7 @@ DisplayWindow::Panel DisplayWindow::createPanel(QWidget *frame, const QString &n
 {
     Panel p;
     p.frame = new FlatPanel(frame, name, Twips::rect(60, 3720, 10095, 1215), Style::flatBorder);
+    p.frame->setAccessibleName(QStringLiteral("Tile attributes"));
     int n = 0;
     for (const auto &[text, twips] : headings)
         p.headings << heading(p.frame, QStringLiteral("%1Heading%2").arg(name).arg(++n), text,

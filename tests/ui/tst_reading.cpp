@@ -9,6 +9,9 @@
 #include "ui/PictureBox.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void pausingStateHidesTheTileButton();
     void missingPictureKeepsTheDesignedOne();
     void copyPutsTheReadingOnTheClipboard();
+    void keyboardCannotStartAReading_data();
+    void keyboardCannotStartAReading();
 };
 
 void TestReading::readingShowsTheDrawnTile_data()
@@ -256,12 +261,46 @@ void TestReading::copyPutsTheReadingOnTheClipboard()
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();
-    const QString copied = app.forms->frmDisplay().readingText();
+    DisplayWindow &display = app.forms->frmDisplay();
+    QApplication::setActiveWindow(&display);
+    QVERIFY(QTest::qWaitForWindowActive(&display));
+    QTest::keySequence(&display, QKeySequence::Copy);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->text(), display.readingText());
+    QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(),
+             app.forms->frmMain().IMGMajong().picture(36).toImage().size());
+    const QString copied = data->text();
     QVERIFY(copied.contains(QStringLiteral("Name: Seasons Spring\n")));
     QVERIFY(copied.contains(QStringLiteral("Chinese Character: Yu\n")));
     QVERIFY(copied.contains(QStringLiteral("Representation: Fisherman\n")));
     QVERIFY(copied.contains(TileCatalogue::row(36).TileDescription));
     QVERIFY(!copied.contains(QStringLiteral("Constellation")));
+}
+
+void TestReading::keyboardCannotStartAReading_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestReading::keyboardCannotStartAReading()
+{
+    QFETCH(int, key);
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    int pauses = 0;
+    app.services.pause = [&pauses](int) { ++pauses; };
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key(key));
+    QCOMPARE(pauses, 0);
+    QVERIFY(!app.forms->isDisplayLoaded());
+    QVERIFY(!main.cmdFindMajong()->isHidden());
 }
 
 QTEST_MAIN(TestReading)
