@@ -5,7 +5,6 @@
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"
-#include "ui/MarketingTexts.h"
 #include "ui/PictureBox.h"
 #include "ui/Style.h"
 #include "ui/TileImageList.h"
@@ -68,14 +67,7 @@ DisplayWindow::DisplayWindow(Forms &forms)
 void DisplayWindow::createTopBand()
 {
     auto *frame = new FlatPanel(client(), QStringLiteral("Frame2"), Twips::rect(0, 0, 10215, 615));
-    auto *link = new LinkLabel(MarketingTexts::forumInvitation(), frame);
-    link->setObjectName(QStringLiteral("Label61"));
-    link->setGeometry(Twips::rect(120, 120, 9960, 585));
-    link->setFont(Style::font(8.25, true, true));
-    Style::setTextColor(link, Style::orange);
-    link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    link->setWordWrap(true);
-    connect(link, &LinkLabel::clicked, this, &DisplayWindow::Label61_Click);
+    createForumLink(frame, Twips::rect(120, 120, 9960, 585));
 }
 
 void DisplayWindow::createMiddlePanel()
@@ -163,23 +155,8 @@ void DisplayWindow::createBottomBand()
 {
     auto *frame = new FlatPanel(client(), QStringLiteral("Frame5"), Twips::rect(0, 5640, 10215, 975),
                                 Style::lightOrange);
-    const auto offer = [frame](const QString &name, const QString &text) {
-        auto *label = new LinkLabel(text, frame);
-        label->setObjectName(name);
-        label->setGeometry(Twips::rect(240, 240, 6945, 615));
-        label->setFont(Style::font(8.25, true, true));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-        Style::setTextColor(label, Style::blue);
-        Style::setBackground(label, label->palette().color(QPalette::Button));
-        return label;
-    };
-    // Created back to front; nothing reorders them in this window, so the
-    // full-brand offer is always the one seen.
-    LinkLabel *coBrand = offer(QStringLiteral("lblCobrand"), MarketingTexts::coBrandOffer());
-    LinkLabel *fullBrand = offer(QStringLiteral("lblFullBrand"), MarketingTexts::fullBrandOffer());
-    connect(coBrand, &LinkLabel::clicked, this, &DisplayWindow::lblCobrand_Click);
-    connect(fullBrand, &LinkLabel::clicked, this, &DisplayWindow::lblFullBrand_Click);
+    // Nothing reorders the offers in this window: the full-brand one is always seen.
+    createOffers(frame, Twips::rect(240, 240, 6945, 615), Qt::AlignLeft);
 
     // Focus order Back, then Exit: Back holds the focus when the window opens.
     m_cmdOK = button(frame, QStringLiteral("cmdOK"), QStringLiteral("&Back"), Twips::rect(7320, 280, 1260, 465));
@@ -270,9 +247,6 @@ void DisplayWindow::cmdOK_Click()
 
 void DisplayWindow::mnuFileBack_Click() { cmdOK_Click(); }
 void DisplayWindow::cmdExit_Click() { close(); }
-void DisplayWindow::Label61_Click() { pages().OpenHomePage(); }
-void DisplayWindow::lblCobrand_Click() { pages().OpenCoBrandPage(); }
-void DisplayWindow::lblFullBrand_Click() { pages().OpenFullBrandPage(); }
 
 void DisplayWindow::keyPressEvent(QKeyEvent *event)
 {

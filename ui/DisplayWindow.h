@@ -58,9 +58,6 @@ private:
     void setAutoSizedCaption(QLabel *label, const QString &text);
     void updatePictureName();
 
-    void Label61_Click();
-    void lblCobrand_Click();
-    void lblFullBrand_Click();
     void mnuFileBack_Click();
     void cmdExit_Click();
     void copyReading();

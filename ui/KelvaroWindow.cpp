@@ -4,6 +4,8 @@
 #include "app/Services.h"
 #include "ui/ExitScreen.h"
 #include "ui/Forms.h"
+#include "ui/LinkLabel.h"
+#include "ui/MarketingTexts.h"
 #include "ui/Style.h"
 
 #include <QAction>
@@ -64,11 +66,47 @@ void KelvaroWindow::closeEvent(QCloseEvent *event)
     Q_EMIT unloaded();
 }
 
+void KelvaroWindow::createForumLink(QWidget *band, const QRect &geometry)
+{
+    auto *link = new LinkLabel(MarketingTexts::forumInvitation(), band);
+    link->setObjectName(QStringLiteral("Label61"));
+    link->setGeometry(geometry);
+    link->setFont(Style::font(8.25, true, true));
+    Style::setTextColor(link, Style::orange);
+    link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    link->setWordWrap(true);
+    connect(link, &LinkLabel::clicked, this, &KelvaroWindow::Label61_Click);
+}
+
+KelvaroWindow::Offers KelvaroWindow::createOffers(QWidget *band, const QRect &geometry, Qt::Alignment alignment)
+{
+    const auto offer = [&](const QString &name, const QString &text) {
+        auto *label = new LinkLabel(text, band);
+        label->setObjectName(name);
+        label->setGeometry(geometry);
+        label->setFont(Style::font(8.25, true, true));
+        label->setAlignment(alignment | Qt::AlignTop);
+        label->setWordWrap(true);
+        Style::setTextColor(label, Style::blue);
+        Style::setBackground(label, label->palette().color(QPalette::Button));
+        return label;
+    };
+    // Created back to front.
+    Offers offers{offer(QStringLiteral("lblCobrand"), MarketingTexts::coBrandOffer()),
+                  offer(QStringLiteral("lblFullBrand"), MarketingTexts::fullBrandOffer())};
+    connect(offers.coBrand, &LinkLabel::clicked, this, &KelvaroWindow::lblCobrand_Click);
+    connect(offers.fullBrand, &LinkLabel::clicked, this, &KelvaroWindow::lblFullBrand_Click);
+    return offers;
+}
+
 void KelvaroWindow::Form_Unload()
 {
     m_forms.frmExitScreen().show();
 }
 
+void KelvaroWindow::Label61_Click() { pages().OpenHomePage(); }
+void KelvaroWindow::lblCobrand_Click() { pages().OpenCoBrandPage(); }
+void KelvaroWindow::lblFullBrand_Click() { pages().OpenFullBrandPage(); }
 void KelvaroWindow::mnuExit_Click() { close(); }
 void KelvaroWindow::mnuOnline_Click() { pages().OpenHelpPage(); }
 void KelvaroWindow::mnuVisit_Click() { pages().OpenHomePage(); }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class Forms;
+class LinkLabel;
 class PageLauncher;
 class Services;
 
@@ -34,8 +35,22 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+    // The forum invitation of the top band.
+    void createForumLink(QWidget *band, const QRect &geometry);
+    // The two offers of the bottom band, on one rectangle: the full-brand
+    // offer lies in front as designed.
+    struct Offers {
+        LinkLabel *coBrand;
+        LinkLabel *fullBrand;
+    };
+    Offers createOffers(QWidget *band, const QRect &geometry, Qt::Alignment alignment);
+
 private:
     void Form_Unload();
+
+    void Label61_Click();
+    void lblCobrand_Click();
+    void lblFullBrand_Click();
 
     void mnuExit_Click();
     void mnuOnline_Click();

@@ -9,7 +9,6 @@
 #include "ui/FlatPanel.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
-#include "ui/MarketingTexts.h"
 #include "ui/PictureBox.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
@@ -44,14 +43,7 @@ MainWindow::MainWindow(Forms &forms)
 void MainWindow::createTopBand()
 {
     auto *frame = new FlatPanel(client(), QStringLiteral("Frame2"), Twips::rect(20, 0, 6540, 615));
-    auto *link = new LinkLabel(MarketingTexts::forumInvitation(), frame);
-    link->setObjectName(QStringLiteral("Label61"));
-    link->setGeometry(Twips::rect(0, 120, 6600, 465));
-    link->setFont(Style::font(8.25, true, true));
-    Style::setTextColor(link, Style::orange);
-    link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    link->setWordWrap(true);
-    connect(link, &LinkLabel::clicked, this, &MainWindow::Label61_Click);
+    createForumLink(frame, Twips::rect(0, 120, 6600, 465));
 }
 
 void MainWindow::createMiddlePanel()
@@ -102,22 +94,9 @@ void MainWindow::createBottomBand()
 {
     auto *frame = new FlatPanel(client(), QStringLiteral("Frame5"), Twips::rect(20, 3840, 6540, 900),
                                 Style::lightOrange);
-    const auto offer = [frame](const QString &name, const QString &text) {
-        auto *label = new LinkLabel(text, frame);
-        label->setObjectName(name);
-        label->setGeometry(Twips::rect(120, 160, 6225, 615));
-        label->setFont(Style::font(8.25, true, true));
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        Style::setTextColor(label, Style::blue);
-        Style::setBackground(label, label->palette().color(QPalette::Button));
-        return label;
-    };
-    // Created back to front: the full-brand offer lies in front by design.
-    m_lblCobrand = offer(QStringLiteral("lblCobrand"), MarketingTexts::coBrandOffer());
-    m_lblFullBrand = offer(QStringLiteral("lblFullBrand"), MarketingTexts::fullBrandOffer());
-    connect(m_lblCobrand, &LinkLabel::clicked, this, &MainWindow::lblCobrand_Click);
-    connect(m_lblFullBrand, &LinkLabel::clicked, this, &MainWindow::lblFullBrand_Click);
+    const Offers offers = createOffers(frame, Twips::rect(120, 160, 6225, 615), Qt::AlignHCenter);
+    m_lblCobrand = offers.coBrand;
+    m_lblFullBrand = offers.fullBrand;
 }
 
 void MainWindow::cmdFindMajong_Click()
@@ -148,7 +127,3 @@ void MainWindow::cmdFindMajong_Click()
     forms().frmExitScreen().hide();
     display.show();
 }
-
-void MainWindow::Label61_Click() { pages().OpenHomePage(); }
-void MainWindow::lblCobrand_Click() { pages().OpenCoBrandPage(); }
-void MainWindow::lblFullBrand_Click() { pages().OpenFullBrandPage(); }

@@ -31,10 +31,6 @@ private:
     void createMessagePanel(QWidget *frame);
     void createBottomBand();
 
-    void Label61_Click();
-    void lblCobrand_Click();
-    void lblFullBrand_Click();
-
     TileImageList m_IMGMajong;
     PictureBox *m_cmdFindMajong = nullptr;
     QWidget *m_picMessage = nullptr;
