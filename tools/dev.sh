@@ -14,6 +14,8 @@ packages=(
   xvfb xauth xdotool xdg-utils x11-utils imagemagick
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
+  # benchmarks (bench/run.sh): the window probe talks to the X server itself
+  libx11-dev
 )
 
 install_missing() {
