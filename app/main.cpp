@@ -20,6 +20,8 @@ int main(int argc, char *argv[])
     // The program ends only through its exit screen, never by a last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(Style::programIcon());
+    // Ties the windows to the installed launcher entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.orrinsoftwares.ZelKelvaro"));
 
     ProgramRandom random;
     DesktopUrlOpener opener;

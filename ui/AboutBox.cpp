@@ -1,6 +1,7 @@
 #include "ui/AboutBox.h"
 
 #include "app/AppTitle.h"
+#include "ui/FaceButton.h"
 #include "ui/LinkLabel.h"
 #include "ui/PictureBox.h"
 #include "ui/Style.h"
@@ -89,14 +90,7 @@ void AboutBox::createFooter()
     line->setGeometry(QRect(Twips::point(0, 3480), QSize(Twips::toPixels(6150), 1)));
     Style::setBackground(line, Style::orange);
 
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(Twips::rect(4680, 3615, 1260, 345));
-    m_cmdOK->setFont(Style::font(8.25, true));
-    QPalette p = m_cmdOK->palette();
-    p.setColor(QPalette::Button, Style::buttonGrey);
-    p.setColor(QPalette::ButtonText, Style::black);
-    m_cmdOK->setPalette(p);
+    m_cmdOK = new FaceButton(QStringLiteral("&OK"), this, QStringLiteral("cmdOK"), Twips::rect(4680, 3615, 1260, 345));
     m_cmdOK->setDefault(true); // Enter; Esc rejects the dialog, which closes it the same way
     m_cmdOK->setFocus();
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "ui/DisplayWindow.h"
 
 #include "ui/ExitScreen.h"
+#include "ui/FaceButton.h"
 #include "ui/FlatPanel.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
@@ -34,20 +35,6 @@ QLabel *value(QWidget *parent, const QString &name, const QFont &font, const QCo
     QLabel *label = Style::label(parent, name, QString(), font, color);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(Style::font(8.25, true));
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, Style::buttonGrey);
-    p.setColor(QPalette::ButtonText, Style::black);
-    b->setPalette(p);
-    b->setAutoDefault(true); // Enter presses the button that holds the focus
-    return b;
 }
 
 } // namespace
@@ -159,8 +146,11 @@ void DisplayWindow::createBottomBand()
     createOffers(frame, Twips::rect(240, 240, 6945, 615), Qt::AlignLeft);
 
     // Focus order Back, then Exit: Back holds the focus when the window opens.
-    m_cmdOK = button(frame, QStringLiteral("cmdOK"), QStringLiteral("&Back"), Twips::rect(7320, 280, 1260, 465));
-    m_cmdExit = button(frame, QStringLiteral("cmdExit"), QStringLiteral("&Exit"), Twips::rect(8760, 280, 1260, 465));
+    m_cmdOK = new FaceButton(QStringLiteral("&Back"), frame, QStringLiteral("cmdOK"), Twips::rect(7320, 280, 1260, 465));
+    m_cmdExit =
+        new FaceButton(QStringLiteral("&Exit"), frame, QStringLiteral("cmdExit"), Twips::rect(8760, 280, 1260, 465));
+    for (QPushButton *b : {m_cmdOK, m_cmdExit})
+        b->setAutoDefault(true); // Enter presses the button that holds the focus
     m_cmdExit->setDefault(true);
     setTabOrder(m_cmdOK, m_cmdExit);
     m_cmdOK->setFocus();

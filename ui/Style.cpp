@@ -65,7 +65,10 @@ const QIcon &programIcon()
     static const QIcon icon = [] {
         ArtResources::ensureLoaded();
         QIcon i;
-        for (int size : {16, 32, 48, 64, 128, 256})
+        // Window icons only: each size is decoded at start and handed to the
+        // window system for every window, so the large launcher sizes (which
+        // the desktop takes from the installed icon theme) stay out.
+        for (int size : {16, 32, 48, 64})
             i.addFile(QStringLiteral(":/icons/kelvaro-%1.png").arg(size), QSize(size, size));
         return i;
     }();
