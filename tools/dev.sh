@@ -10,8 +10,9 @@ preset=${KELVARO_PRESET:-default}
 
 packages=(
   build-essential cmake ninja-build qt6-base-dev fonts-dejavu-core
-  # running and testing on a real X display, links through the desktop opener
-  xvfb xauth xdotool xdg-utils x11-utils imagemagick
+  # running and testing on a real X display, links through the desktop opener;
+  # python3 runs the end-to-end and fault tests that drive the program
+  xvfb xauth xdotool xdg-utils x11-utils imagemagick python3
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself

@@ -1,0 +1,536 @@
+"""Drive the real ZelFreeKelvaro on a private Xvfb display, from outside.
+
+Shared by the end-to-end test (tests/e2e) and the fault tests (tests/faults).
+Everything the program sees is the test's own: display, HOME, config and
+runtime folders, and a stand-in browser (the BROWSER variable) that appends
+every address it is given to a file. Input goes in as real X events through
+xdotool; what the program shows is read back with xdotool, xwininfo and xprop.
+
+Xvfb here now and then hangs up on a new connection before answering it: seen
+with several xdg-open processes starting at once, measured as up to 96 of 200
+connections failing when eight to thirty-two clients connect together, and as
+5 of 20 program starts right after the copy before was killed. So every X tool call
+is tried again when it could not connect, a program whose first connection was
+refused is started again, and the tests never have two link openings in flight
+at once.
+"""
+
+import os
+import pwd
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+TITLE = "Zel Kelvaro v1.25"   # every window of the program
+BOX_CAPTION = "Zel Kelvaro"   # its message boxes
+SITE = "https://www.orrinsoftwares.com/zel-free-kelvaro/"
+
+MAIN_CLIENT = (438, 316)
+READING_CLIENT = (680, 441)
+EXIT_SCREEN = (741, 315)      # no menu bar
+
+# Client-area places of the controls the tests press.
+TILE_BUTTON = (220, 165)      # the six-tile picture, 161..279 x 104..226
+BACK_BUTTON = (530, 410)      # reading window's Back, 488..572 x 395..426
+EXIT_SCREEN_BOXES = {
+    "name": (126, 249),
+    "email": (360, 249),
+    "friend_name": (126, 273),
+    "friend_email": (360, 273),
+}
+REFER_BUTTON = (248, 297)
+EXIT_SCREEN_EXIT = (441, 196)
+
+SKIP = 77  # the SKIP_RETURN_CODE these tests are registered with
+
+# What X clients print when they could not reach the server: worth another try.
+_CONNECT_FAILURES = ("Can't open display", "unable to open display", "Failed creating new xdo",
+                     "unable to open X server", "Connection refused", "Maximum number of clients")
+
+# A child line of "xwininfo -root -children": id, name, size, and after the
+# position in the parent the position on the screen.
+_CHILD = re.compile(r'^(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)$')
+
+
+class Failure(Exception):
+    pass
+
+
+def page(key):
+    return SITE + "ssd.php?page=" + key
+
+
+def log(*parts):
+    print(time.strftime("%H:%M:%S"), *parts, flush=True)
+
+
+def decode_query(address):
+    """The address's query as a web server's (PHP) decoder reads it: pairs
+    split on '&', name and value on the first '=', '+' read as a space, then
+    percent-decoding as UTF-8. Returns the part before '?' and the pairs."""
+    base, _, query = address.partition("?")
+    pairs = []
+    for item in query.split("&"):
+        name, _, value = item.partition("=")
+        pairs.append((urllib.parse.unquote_plus(name, errors="strict"),
+                      urllib.parse.unquote_plus(value, errors="strict")))
+    return base, pairs
+
+
+class Window:
+    def __init__(self, wid, name, pid, x, y, w, h):
+        self.id, self.name, self.pid = wid, name, pid
+        self.x, self.y, self.w, self.h = x, y, w, h
+
+    def __repr__(self):
+        return "<0x%x %r pid %s %dx%d+%d+%d>" % (self.id, self.name, self.pid, self.w, self.h, self.x, self.y)
+
+
+class Session:
+    """One private display and profile. Use it as a context manager: leaving
+    it ends every process the session started, and the display, also when the
+    test failed or was interrupted."""
+
+    def __init__(self, exe, shots_dir, name="e2e", unprivileged=False):
+        self.exe = os.path.abspath(exe)
+        self.shots_dir = shots_dir
+        self.shot_count = 0
+        self.procs = []
+        self.xvfb = None
+        self.display = None
+        self.user = None
+        if unprivileged and os.geteuid() == 0:
+            # Root reads and writes any file whatever its mode, so a file the
+            # user may not read only means something to a program that is not root.
+            self.user = pwd.getpwnam("nobody")
+        # Under /tmp when the program runs as another user: a private TMPDIR
+        # may be closed to it.
+        self.root = tempfile.mkdtemp(prefix="kelvaro-%s-" % name, dir="/tmp" if self.user else None)
+        self.home = os.path.join(self.root, "home")
+        self.config = os.path.join(self.home, ".config")
+        self.runtime = os.path.join(self.root, "runtime")
+        self.data = os.path.join(self.root, "xdg-data")
+        self.record = os.path.join(self.root, "browser.log")
+        self.browser = os.path.join(self.root, "browser")
+        for d in (self.home, self.config, self.data):
+            os.makedirs(d, exist_ok=True)
+        os.makedirs(self.runtime, mode=0o700)
+        os.chmod(self.runtime, 0o700)
+        self.write_browser(0)
+        open(self.record, "w").close()
+        shutil.rmtree(shots_dir, ignore_errors=True)
+        os.makedirs(shots_dir, exist_ok=True)
+
+    # -- set-up and tear-down ------------------------------------------------
+
+    def __enter__(self):
+        signal.signal(signal.SIGTERM, _raise_on_signal)
+        signal.signal(signal.SIGINT, _raise_on_signal)
+        try:
+            self.start_display()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.root, "xvfb.log"), "w"), start_new_session=True)
+        os.close(write_end)
+        text = b""
+        deadline = time.monotonic() + 30
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or self.xvfb.poll() is not None:
+                os.close(read_end)
+                raise Failure("Xvfb did not start (see %s/xvfb.log)" % self.root)
+            ready, _, _ = select.select([read_end], [], [], left)
+            if ready:
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    break
+                text += chunk
+        os.close(read_end)
+        self.display = ":" + text.decode().strip()
+        log("display", self.display, "profile", self.root)
+
+    def close(self):
+        for p in self.procs:
+            if p.poll() is None:
+                log("ending leftover process", p.pid)
+                try:
+                    os.killpg(p.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                p.wait()
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+        if os.environ.get("KELVARO_KEEP_PROFILE"):
+            log("profile kept in", self.root)
+            return
+        _make_removable(self.root)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def give_to_user(self):
+        """Hands the profile to the unprivileged user the program runs as."""
+        if not self.user:
+            return
+        for folder, dirs, files in os.walk(self.root):
+            for n in [folder] + [os.path.join(folder, f) for f in dirs + files]:
+                os.lchown(n, self.user.pw_uid, self.user.pw_gid)
+        os.chmod(self.root, 0o755)
+
+    def write_browser(self, status):
+        """The stand-in browser: records its argument, then ends with status."""
+        with open(self.browser, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\nexit %d\n" % (self.record, status))
+        os.chmod(self.browser, 0o755)
+
+    # -- the program ---------------------------------------------------------
+
+    def env(self, path=None, browser=True, config_home=None):
+        env = {
+            "DISPLAY": self.display,
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": config_home or self.config,
+            "XDG_RUNTIME_DIR": self.runtime,
+            # No desktop's default browser may take the address: xdg-open
+            # must fall through to BROWSER.
+            "XDG_DATA_HOME": self.data,
+            "XDG_DATA_DIRS": self.data,
+            "XDG_CONFIG_DIRS": self.data,
+            "PATH": path if path is not None else "/usr/local/bin:/usr/bin:/bin",
+            "LC_ALL": "C.UTF-8",
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        if browser:
+            env["BROWSER"] = self.browser
+        if self.user:
+            env["USER"] = self.user.pw_name
+        # The sanitizer settings of the suite reach the program too.
+        for k, v in os.environ.items():
+            if k.split("_")[0] in ("ASAN", "UBSAN", "LSAN"):
+                env[k] = v
+        return env
+
+    def launch(self, label="program", **env_args):
+        env = self.env(**env_args)
+        out = open(os.path.join(self.root, "%s-%d.log" % (label, len(self.procs))), "w+")
+        kwargs = {}
+        if self.user:
+            kwargs = dict(user=self.user.pw_uid, group=self.user.pw_gid, extra_groups=[])
+        try:
+            p = subprocess.Popen([self.exe], env=env, cwd="/", stdin=subprocess.DEVNULL, stdout=out,
+                                 stderr=subprocess.STDOUT, start_new_session=True, **kwargs)
+        except PermissionError:
+            log("cannot start the program as an unprivileged user here: skipped")
+            sys.exit(SKIP)
+        p.log = out
+        p.label = label
+        p.env_args = env_args
+        self.procs.append(p)
+        log("started", label, "pid", p.pid)
+        return p
+
+    def track(self, args):
+        """Starts a helper process that the session ends with the rest."""
+        p = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, start_new_session=True)
+        p.label = args[0]
+        self.procs.append(p)
+        return p
+
+    def output(self, proc):
+        proc.log.flush()
+        proc.log.seek(0)
+        return proc.log.read()
+
+    def wait_exit(self, proc, timeout=60):
+        try:
+            status = proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.shot("still-running")
+            raise Failure("%s (pid %d) did not end" % (proc.label, proc.pid))
+        log(proc.label, "ended with status", status)
+        return status
+
+    def expect_clean_exit(self, proc):
+        status = self.wait_exit(proc)
+        if status != 0:
+            raise Failure("%s ended with status %d; its output:\n%s" % (proc.label, status, self.output(proc)))
+        self.expect_no_sanitizer_report(proc)
+
+    def expect_no_sanitizer_report(self, proc):
+        text = self.output(proc)
+        for mark in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            if mark in text:
+                raise Failure("%s reported a fault:\n%s" % (proc.label, text))
+
+    # -- X tools -------------------------------------------------------------
+
+    def tool(self, args, ok_status=(0,), tries=6, timeout=20):
+        """Runs an X client; tries again when it could not reach the server."""
+        env = {"DISPLAY": self.display, "PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8"}
+        for attempt in range(tries):
+            try:
+                r = subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                log("no answer, again:", " ".join(args))
+                continue
+            unreachable = any(m in r.stderr for m in _CONNECT_FAILURES)
+            if r.returncode in ok_status and not unreachable:
+                return r
+            if not unreachable:
+                raise Failure("%s failed (%d): %s" % (" ".join(args), r.returncode, r.stderr.strip()))
+            log("no connection, again (%d):" % (attempt + 1), " ".join(args))
+            time.sleep(0.2 * (attempt + 1))
+        raise Failure("%s kept failing" % " ".join(args))
+
+    def xdo(self, *args):
+        return self.tool(["xdotool"] + [str(a) for a in args]).stdout
+
+    def windows(self, pid=None):
+        """Mapped top-level windows (children of the root: there is no window
+        manager) that have a name, with their geometry and owner; only those
+        of process pid when given."""
+        search = ["xdotool", "search", "--maxdepth", "1", "--onlyvisible"]
+        search += ["--pid", str(pid)] if pid else ["--name", ""]
+        visible = {int(v) for v in self.tool(search, ok_status=(0, 1)).stdout.split()}
+        if not visible:
+            return []
+        tree = self.tool(["xwininfo", "-root", "-children"]).stdout
+        result = []
+        for line in tree.splitlines():
+            m = _CHILD.match(line.strip())
+            if not m or int(m.group(1), 16) not in visible:
+                continue
+            wid = int(m.group(1), 16)
+            owner = pid
+            if owner is None:
+                # Asked every time: a window id can come back with a new owner.
+                props = self.tool(["xprop", "-id", hex(wid), "_NET_WM_PID"], ok_status=(0, 1)).stdout
+                if "=" not in props:
+                    continue  # gone in between
+                owner = int(props.split("=")[1])
+            result.append(Window(wid, m.group(2), owner, int(m.group(5)), int(m.group(6)),
+                                 int(m.group(3)), int(m.group(4))))
+        return result
+
+    def wm_state(self, win):
+        return self.tool(["xprop", "-id", hex(win.id), "_NET_WM_STATE"]).stdout
+
+    def wait_for(self, what, probe, timeout=30):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                self.shot("timeout")
+                raise Failure("gave up waiting for %s; windows now: %r" % (what, self.windows()))
+            time.sleep(0.1)
+
+    def shot(self, label):
+        self.shot_count += 1
+        path = os.path.join(self.shots_dir, "%02d-%s.png" % (self.shot_count, label))
+        try:
+            self.tool(["import", "-window", "root", path], timeout=30)
+        except Failure as e:  # a missing picture must not hide the real result
+            log("screenshot failed:", e)
+        return path
+
+    def click(self, win, x, y):
+        self.xdo("mousemove", "--window", win.id, x, y)
+        self.xdo("click", 1)
+
+    def focus(self, win):
+        # What a window manager would do on a click: give the window the
+        # keyboard. Without one, keys would follow the pointer.
+        self.xdo("windowfocus", "--sync", win.id)
+
+    def key(self, win, *keys):
+        self.focus(win)
+        for k in keys:
+            self.xdo("key", "--delay", 40, k)
+
+    def type(self, text):
+        self.xdo("type", "--delay", 30, text)
+
+    def recorded(self):
+        with open(self.record, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def wait_recorded(self, count, timeout=30):
+        """Waits until the stand-in browser has recorded count addresses, so
+        that the next link opens only after this one went through."""
+        def enough():
+            r = self.recorded()
+            return r if len(r) >= count else None
+        return self.wait_for("%d recorded address(es)" % count, enough, timeout)
+
+
+def _raise_on_signal(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+def _make_removable(root):
+    for folder, dirs, files in os.walk(root):
+        for d in dirs:
+            try:
+                os.chmod(os.path.join(folder, d), 0o755)
+            except OSError:
+                pass
+
+
+# -- the program's windows ---------------------------------------------------
+
+class Program:
+    """One running copy of ZelFreeKelvaro and the ways to find its windows."""
+
+    def __init__(self, session, proc):
+        self.s = session
+        self.proc = proc
+        self.menu_bar = None
+        self.relaunches = 0
+
+    def own(self):
+        return self.s.windows(self.proc.pid)
+
+    def _find(self, title, client, menu):
+        for w in self.own():
+            if w.name != title or w.w != client[0]:
+                continue
+            extra = w.h - client[1]
+            # Without a window manager the window is its client area plus
+            # the menu bar inside it.
+            if (menu and 10 <= extra <= 40) or (not menu and extra == 0):
+                return w
+        return None
+
+    def main_window(self):
+        return self._find(TITLE, MAIN_CLIENT, True)
+
+    def reading_window(self):
+        return self._find(TITLE, READING_CLIENT, True)
+
+    def exit_screen(self):
+        return self._find(TITLE, EXIT_SCREEN, False)
+
+    def message_box(self):
+        for w in self.own():
+            if w.name == BOX_CAPTION:
+                return w
+        return None
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def _alive_and(self, probe):
+        def check():
+            if not self.alive():
+                output = self.s.output(self.proc)
+                # The display refused the new connection (see the top of this
+                # file): the program stopped before it did anything, so it is
+                # started again rather than counted as a failure.
+                if "could not connect to display" in output and self.relaunches < 3:
+                    self.relaunches += 1
+                    log("the display refused %s; starting it again" % self.proc.label)
+                    self.proc = self.s.launch(self.proc.label, **self.proc.env_args)
+                    return None
+                raise Failure("the program ended (status %s) while waiting; its output:\n%s"
+                              % (self.proc.returncode, output))
+            return probe()
+        return check
+
+    def wait(self, what, probe, timeout=60):
+        return self.s.wait_for(what, self._alive_and(probe), timeout)
+
+    def wait_main(self, timeout=60):
+        w = self.wait("the main window", self.main_window, timeout)
+        self.menu_bar = w.h - MAIN_CLIENT[1]
+        return w
+
+    def wait_box(self, timeout=30):
+        return self.wait("a message box", self.message_box, timeout)
+
+    def client_click(self, win, point, menu=True):
+        self.s.click(win, point[0], point[1] + (self.menu_bar if menu else 0))
+
+    def draw_tile(self):
+        """Clicks the tile button and waits out the pause: the reading window
+        must take the main window's place."""
+        main = self.main_window()
+        if main is None:
+            raise Failure("no main window to click")
+        started = time.monotonic()
+        self.client_click(main, TILE_BUTTON)
+        reading = self.wait("the reading window", self.reading_window)
+        log("reading window mapped %.2f s after the click" % (time.monotonic() - started))
+        if self.main_window() is not None:
+            raise Failure("the main window is still mapped beside the reading window")
+        return reading
+
+    def back_to_main(self, reading, by_keyboard=False):
+        if by_keyboard:
+            self.s.key(reading, "Return")
+        else:
+            self.client_click(reading, BACK_BUTTON)
+        main = self.wait("the main window after Back", self.main_window, 30)
+        if self.reading_window() is not None:
+            raise Failure("the reading window is still mapped after Back")
+        return main
+
+    def exit_by_menu(self, win):
+        """File > Exit by its access keys; returns the exit screen."""
+        self.s.key(win, "alt+f", "x")
+        screen = self.wait("the exit screen", self.exit_screen, 30)
+        others = [w for w in self.own() if w.id != screen.id]
+        if others:
+            raise Failure("windows still mapped beside the exit screen: %r" % others)
+        return screen
+
+    def leave_by_exit_screen(self, screen):
+        self.s.click(screen, *EXIT_SCREEN_EXIT)
+        self.s.expect_clean_exit(self.proc)
+        leftovers = self.s.windows()
+        if leftovers:
+            raise Failure("windows left after the end: %r" % leftovers)
+
+    def prove_usable(self, tag):
+        """A whole visit: a reading, Back, File > Exit, the exit screen's
+        Exit; the program must end with status 0 and leave no window."""
+        main = self.wait_main()
+        self.s.shot(tag + "-main")
+        reading = self.draw_tile()
+        self.s.shot(tag + "-reading")
+        main = self.back_to_main(reading)
+        screen = self.exit_by_menu(main)
+        self.s.shot(tag + "-exit-screen")
+        self.leave_by_exit_screen(screen)
+
+
+def run(test):
+    """Runs test() and turns its outcome into the process's exit status."""
+    try:
+        test()
+    except Failure as e:
+        log("FAILED:", e)
+        sys.exit(1)
+    log("passed")
