@@ -16,7 +16,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import Failure, log  # noqa: E402
+from kelvaro_x import expect, log  # noqa: E402
 
 # Texts with characters that break naive address building: '&', '=', '+',
 # '%', an apostrophe, and letters outside ASCII (typed by xdotool through a
@@ -26,11 +26,6 @@ EMAIL_TYPED_BEFORE_SPACE = "zoe@ex"
 EMAIL_TYPED_AFTER_SPACE = "ample.org"
 FRIEND = "Bjørn O'Neil"
 FRIEND_EMAIL = "bjorn+tag@example.net"
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def encoded(value):

@@ -62,6 +62,11 @@ class Failure(Exception):
     pass
 
 
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
 def page(key):
     return SITE + "ssd.php?page=" + key
 

@@ -23,16 +23,11 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import Failure, log  # noqa: E402
+from kelvaro_x import expect, log  # noqa: E402
 
 SETTINGS = "ZelFreeKelvaro.conf"
 # The section and the scrambled key of the one stored value (every code + 85).
 KEY_LINE_START = "[Settings]\n%99%CA%C7%B6%C9%BE%C4%C3="
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def scrambled(text):

@@ -23,10 +23,14 @@ for target in fuzz_settings fuzz_referral; do
   mkdir -p "$found" "$crashes"
   inputs=("tests/fuzz/corpus/$target")
   [ -d "tests/fuzz/regressions/$target" ] && inputs+=("tests/fuzz/regressions/$target")
-  echo "== $target: ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # The fuzzer's running commentary goes to a log; only its outcome is shown.
+  log="$build/tests/fuzz/$target.log"
+  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$crashes/$target-" "$found" "${inputs[@]}"; then
+      -artifact_prefix="$crashes/$target-" "$found" "${inputs[@]}" >"$log" 2>&1; then
+    echo "$target: $(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}') inputs in ${seconds}s, no fault"
+  else
+    tail -n 60 "$log" >&2
     echo "$target failed; inputs that broke it: $(ls "$crashes" | grep "^$target-" || true)" >&2
     status=1
   fi
