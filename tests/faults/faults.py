@@ -62,17 +62,22 @@ def no_question_and_usable(s, p, tag):
 
 # -- settings file faults -----------------------------------------------------
 
-def case_settings_unreadable(s):
-    """A settings file the user may not read: no question, nothing written,
-    the file and its mode stay as they were."""
+def plant_due_settings(s, file_mode):
+    """Stores a date that makes the update question due (if it can be read),
+    owned by the user the program runs as, with the given file mode."""
     s.give_to_user()
     path = os.path.join(s.config, SETTINGS)
-    # Due for the update question if it could be read.
     content = settings_text(datetime.date.today() - datetime.timedelta(days=60)).encode()
     write_bytes(path, content)
     if s.user:
         os.chown(path, s.user.pw_uid, s.user.pw_gid)
-    os.chmod(path, 0)
+    os.chmod(path, file_mode)
+    return path, content
+
+def case_settings_unreadable(s):
+    """A settings file the user may not read: no question, nothing written,
+    the file and its mode stay as they were."""
+    path, content = plant_due_settings(s, 0)
     p = kx.Program(s, s.launch())
     no_question_and_usable(s, p, "unreadable")
     expect(mode(path) == 0, "the file's mode changed to %o" % mode(path))
@@ -83,13 +88,7 @@ def case_settings_unwritable(s):
     """A stored date that asks the update question, in a file and folder
     the user may not write: the question comes, No is answered, nothing
     opens, and the program goes on; the file stays as it was."""
-    s.give_to_user()
-    path = os.path.join(s.config, SETTINGS)
-    content = settings_text(datetime.date.today() - datetime.timedelta(days=60)).encode()
-    write_bytes(path, content)
-    if s.user:
-        os.chown(path, s.user.pw_uid, s.user.pw_gid)
-    os.chmod(path, 0o444)
+    path, content = plant_due_settings(s, 0o444)
     os.chmod(s.config, 0o555)
     p = kx.Program(s, s.launch())
     box = p.wait_box()

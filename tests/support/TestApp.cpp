@@ -1,7 +1,9 @@
 #include "TestApp.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QTest>
 
 TestApp::TestApp()
     : services(random, opener, messages)
@@ -19,4 +21,10 @@ TestApp::~TestApp()
 void TestApp::flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool TestApp::activate(QWidget *window)
+{
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
 }

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QWidget;
+
 // A whole program's worth of windows wired to recorders: the browser, the
 // message boxes, the random values, the pause and the process end are the
 // test's to control.
@@ -26,4 +28,7 @@ struct TestApp
 
     // Deletes windows whose deletion waits for the event loop.
     static void flushDeletes();
+
+    // Makes a shown window the active one, so keys reach its focus widget.
+    [[nodiscard]] static bool activate(QWidget *window);
 };

@@ -262,8 +262,7 @@ void TestReading::copyPutsTheReadingOnTheClipboard()
     main.show();
     main.cmdFindMajong_Click();
     DisplayWindow &display = app.forms->frmDisplay();
-    QApplication::setActiveWindow(&display);
-    QVERIFY(QTest::qWaitForWindowActive(&display));
+    QVERIFY(TestApp::activate(&display));
     QTest::keySequence(&display, QKeySequence::Copy);
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
@@ -294,8 +293,7 @@ void TestReading::keyboardCannotStartAReading()
     int pauses = 0;
     app.services.pause = [&pauses](int) { ++pauses; };
     main.show();
-    QApplication::setActiveWindow(&main);
-    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(TestApp::activate(&main));
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key(key));
     QCOMPARE(pauses, 0);

@@ -205,8 +205,7 @@ void TestWindows::escapeAndEnterInTheReadingWindow()
     main.show();
     main.cmdFindMajong_Click();
     DisplayWindow &display = app.forms->frmDisplay();
-    QApplication::setActiveWindow(&display);
-    QVERIFY(QTest::qWaitForWindowActive(&display));
+    QVERIFY(TestApp::activate(&display));
     if (focusExit)
         display.findChild<QPushButton *>(QStringLiteral("cmdExit"))->setFocus();
     else
