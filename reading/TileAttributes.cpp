@@ -17,7 +17,7 @@ struct Table {
 // Rows line up by season: east, spring, green, wood; south, summer, red, fire;
 // west, autumn, white, metal; north, winter, black, water.
 constexpr std::array<Table, 3> kTables = {{
-        {TileAttributes::Panel::Wind,
+    {TileAttributes::Panel::Wind,
          {{{u"Wind East", {u"Spring", u"Green", u"Wood", u"Dragon (5 Circles)"}},
           {u"Wind South", {u"Summer", u"Red", u"Fire", u"Phoenix (3 Circles)"}},
           {u"Wind West", {u"Autumn", u"White", u"Metal", u"Tiger (8 Circles)"}},
@@ -43,7 +43,7 @@ TileAttributes TileAttributes::forEnglishName(const QString &englishName)
             if (englishName == QStringView(row.englishName)) {
                 TileAttributes found;
                 found.panel = table.panel;
-                    for (const char16_t *value : row.values) {
+                for (const char16_t *value : row.values) {
                     if (value)
                         found.values << QString::fromUtf16(value);
                 }

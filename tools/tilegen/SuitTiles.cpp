@@ -32,6 +32,16 @@ void drawCoin(QPainter &p, QPointF centre, qreal r, const QColor &ink, qreal uni
 }
 
 // The one of circles: a large rosette of green, blue and red rings.
+// count dots of the given radius, evenly spaced on a circle round c.
+void drawRing(QPainter &p, QPointF c, int count, qreal ringRadius, qreal dotRadius)
+{
+    for (int i = 0; i < count; ++i) {
+        const qreal a = 2 * M_PI * i / count;
+        p.drawEllipse(QPointF(c.x() + std::cos(a) * ringRadius, c.y() + std::sin(a) * ringRadius), dotRadius,
+                      dotRadius);
+    }
+}
+
 void drawGreatCoin(QPainter &p, QPointF c, qreal r, qreal unit)
 {
     p.setPen(QPen(kCoinGreen.darker(170), unit));
@@ -41,12 +51,7 @@ void drawGreatCoin(QPainter &p, QPointF c, qreal r, qreal unit)
     // Beads on the green rim, the ornament players expect of this tile.
     p.setPen(Qt::NoPen);
     p.setBrush(Ink::FaceLight);
-    const int beads = 12;
-    for (int i = 0; i < beads; ++i) {
-        const qreal a = 2 * M_PI * i / beads;
-        p.drawEllipse(QPointF(c.x() + std::cos(a) * r * 0.86, c.y() + std::sin(a) * r * 0.86),
-                      r * 0.07, r * 0.07);
-    }
+    drawRing(p, c, 12, r * 0.86, r * 0.07);
     p.drawEllipse(c, r * 0.74, r * 0.74);
     p.setBrush(kCoinBlue);
     p.drawEllipse(c, r * 0.66, r * 0.66);
@@ -55,12 +60,7 @@ void drawGreatCoin(QPainter &p, QPointF c, qreal r, qreal unit)
 
     // A red flower in the middle: petals round a centre.
     p.setBrush(kCoinRed);
-    const int petals = 8;
-    for (int i = 0; i < petals; ++i) {
-        const qreal a = 2 * M_PI * i / petals;
-        p.drawEllipse(QPointF(c.x() + std::cos(a) * r * 0.29, c.y() + std::sin(a) * r * 0.29),
-                      r * 0.14, r * 0.14);
-    }
+    drawRing(p, c, 8, r * 0.29, r * 0.14);
     p.drawEllipse(c, r * 0.3, r * 0.3);
     p.setBrush(Ink::FaceLight);
     p.drawEllipse(c, r * 0.12, r * 0.12);
