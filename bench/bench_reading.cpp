@@ -1,14 +1,24 @@
 // Readings in one process, driven through the windows' own handlers (as the
-// window tests do) with the three-second pause replaced by a stand-in that
-// notes when it returns. Prints key=value lines for bench/run.sh:
+// window tests do). Prints key=value lines for bench/run.sh.
+//
+// First, with the three-second pause replaced by a stand-in that notes when it
+// returns, a warm-up and then the measured readings:
 //   *_show_ms     pause end to the reading window's Show event
 //   *_exposed_ms  pause end to the window system reporting it visible
 //   *_painted_ms  pause end to the end of the event-loop pass that painted it
 // for the first reading (cold) and as the median / 95th percentile / maximum
 // of the measured ones, and the resident set and heap in use before and after
-// them (after a warm-up), to show any growth per reading.
+// them, to show any growth per reading. The warm-up draws every tile, so the
+// pictures the picture list keeps decoded are all there before the count
+// starts; pictures_kb says how much they take.
 //
-//   bench_reading [--warmup N] [--readings N] [--pixmap-cache-kb N]
+// Then, with --paused-readings N, N more readings with the real pause:
+//   pause_late_ms_*        how long after its three seconds the pause returned
+//                          (negative would be early)
+//   paused_painted_ms_*    pause end to the reading window painted, as above
+//
+//   bench_reading [--warmup N] [--readings N] [--paused-readings N]
+//                 [--pixmap-cache-kb N]
 //
 // --pixmap-cache-kb sets the limit of Qt's shared pixmap cache (10240 KB by
 // default), to tell growth that the cache would stop from growth it would not.
@@ -17,6 +27,7 @@
 // work; QT_QPA_PLATFORM=offscreen works too.
 
 #include "TestApp.h"
+#include "reading/Pause.h"
 #include "reading/TileCatalogue.h"
 #include "ui/DisplayWindow.h"
 #include "ui/MainWindow.h"
@@ -139,6 +150,7 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     const int warmup = argValue(argc, argv, "--warmup", 100);
     const int readings = argValue(argc, argv, "--readings", 1000);
+    const int pausedReadings = argValue(argc, argv, "--paused-readings", 0);
     const int pixmapCacheKb = argValue(argc, argv, "--pixmap-cache-kb", -1);
     if (pixmapCacheKb >= 0)
         QPixmapCache::setCacheLimit(pixmapCacheKb);
@@ -230,5 +242,31 @@ int main(int argc, char *argv[])
     };
     trail("rss_every_100_kb", rssTrail);
     trail("heap_every_100_kb", heapTrail);
+
+    // What the picture list keeps: every tile was drawn in the warm-up.
+    qint64 pictureBytes = 0;
+    for (int position = 1; position <= TileImageList::Count; ++position) {
+        const QPixmap p = main.IMGMajong().picture(position);
+        pictureBytes += qint64(p.width()) * p.height() * p.depth() / 8;
+    }
+    std::printf("pictures_kb=%lld\n", pictureBytes / 1024);
+
+    if (pausedReadings > 0) {
+        std::vector<double> late, pausedPainted;
+        app.services.pause = [&watch, &late](int seconds) {
+            QElapsedTimer waited;
+            waited.start();
+            Pause(seconds);
+            watch.pauseEnd = watch.clock.nsecsElapsed();
+            late.push_back(double(waited.nsecsElapsed()) / 1e6 - seconds * 1000.0);
+        };
+        for (int i = 0; i < pausedReadings; ++i)
+            pausedPainted.push_back(oneReading().painted);
+        std::printf("paused_readings=%d\n", pausedReadings);
+        std::printf("pause_late_ms_min=%.3f pause_late_ms_median=%.3f pause_late_ms_max=%.3f\n",
+                    percentile(late, 0.0), percentile(late, 0.5), percentile(late, 1.0));
+        std::printf("paused_painted_ms_median=%.2f paused_painted_ms_max=%.2f\n",
+                    percentile(pausedPainted, 0.5), percentile(pausedPainted, 1.0));
+    }
     return 0;
 }

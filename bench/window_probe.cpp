@@ -1,25 +1,34 @@
 // Starts a windowed program on the current X display and measures it from
-// outside, the way a user meets it:
-//   map_ms      fork to the first top-level window of the process being mapped
-//   maxrss_kb   peak resident memory of the whole run (as /usr/bin/time -v)
-// and, with --click X Y, one reading: a real click at (X, Y) inside that window,
-//   reading_ms  click to the next top-level window of the process being mapped
-//   cpu_ms      CPU time (user + sys, every thread) from just before the click
-//               until --after ms past that map, the pause included.
-// The process is killed at the end. One line of key=value goes to stdout.
+// outside, the way a user meets it. One line of key=value goes to stdout:
+//   map_ms      fork to the program's first window (the one named --title) mapped
+//   paint_ms    fork to the first frame with content in that window: the first
+//               pixel that is not black (run the display with a black root, so
+//               a window that has not drawn yet reads as black)
+//   hwm_kb      peak resident memory of the run (VmHWM), read at its end
+// With --click X Y, one reading: a real click at (X, Y) in that window, then
+//   reading_ms  click to the next window of the program painted
+// and with --back X Y as well, a click there in that next window, then
+//   back_ms     click to a window named --title painted again
+//   cpu_ms      CPU time (user + sys, every thread) from just before the first
+//               click until --after ms past that paint: the reading (its pause
+//               included) and Back
+//   same_place  1 when the window came back where it was before the reading
+// A negative coordinate counts from the window's right or bottom edge, which
+// does not move with the height of a menu bar. The program is killed at the end.
 //
-//   window_probe [--title TEXT] [--click X Y] [--settle MS] [--after MS]
-//                [--fresh-home] -- program [args...]
+//   window_probe [--title TEXT] [--click X Y] [--back X Y] [--settle MS]
+//                [--after MS] [--fresh-home] -- program [args...]
 //
 // Without a window manager (Xvfb) every top-level window is a child of the
-// root window, so SubstructureNotify on the root sees each one map; the
-// window's _NET_WM_PID tells whose it is.
+// root window, so SubstructureNotify on the root sees each one created and
+// mapped; the window's _NET_WM_PID tells whose it is. Every new window gets a
+// damage watch when it is created, so no drawing into it can slip past.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -29,10 +38,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,17 +58,22 @@ using Clock = std::chrono::steady_clock;
     std::exit(2);
 }
 
-double msSince(Clock::time_point start)
+double msBetween(Clock::time_point from, Clock::time_point to)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
+
+struct Point
+{
+    int x = 0;
+    int y = 0;
+};
 
 struct Options
 {
     std::string title;
-    bool click = false;
-    int clickX = 0;
-    int clickY = 0;
+    std::optional<Point> click;
+    std::optional<Point> back;
     int settleMs = 500;
     int afterMs = 500;
     bool freshHome = false;
@@ -84,10 +99,11 @@ Options parse(int argc, char **argv)
             if (++i >= argc)
                 die("missing value for --title");
             o.title = argv[i];
-        } else if (a == "--click") {
-            o.click = true;
-            o.clickX = number("--click");
-            o.clickY = number("--click");
+        } else if (a == "--click" || a == "--back") {
+            Point p;
+            p.x = number(a.c_str());
+            p.y = number(a.c_str());
+            (a == "--click" ? o.click : o.back) = p;
         } else if (a == "--settle") {
             o.settleMs = number("--settle");
         } else if (a == "--after") {
@@ -102,6 +118,8 @@ Options parse(int argc, char **argv)
         o.command.push_back(argv[i]);
     if (o.command.empty())
         die("no program given after --");
+    if (o.back && !o.click)
+        die("--back needs --click");
     o.command.push_back(nullptr);
     return o;
 }
@@ -128,101 +146,227 @@ double cpuMs(pid_t pid)
     return ns / 1e6;
 }
 
-class XConnection
+long statusKb(pid_t pid, const std::string &field)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.c_str() + field.size() + 1);
+    return -1;
+}
+
+// Windows vanish between an event and the request that looks at them; such
+// errors are expected and ignored.
+int ignoreXErrors(::Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+// What is known of one top-level window since it was last mapped.
+struct Seen
+{
+    Damage damage = 0;
+    bool mapped = false;
+    Clock::time_point mappedAt;
+    std::optional<Clock::time_point> paintedAt;
+};
+
+class XWatch
 {
 public:
-    XConnection()
+    XWatch()
     {
         m_dpy = XOpenDisplay(nullptr);
         if (!m_dpy)
             die("cannot open the X display (is DISPLAY set?)");
         // The program under test must not inherit our connection.
         fcntl(ConnectionNumber(m_dpy), F_SETFD, FD_CLOEXEC);
+        int error = 0;
+        if (!XDamageQueryExtension(m_dpy, &m_damageEvent, &error))
+            die("the X server has no DAMAGE extension");
+        XSetErrorHandler(ignoreXErrors);
         m_pidAtom = XInternAtom(m_dpy, "_NET_WM_PID", False);
         m_nameAtom = XInternAtom(m_dpy, "_NET_WM_NAME", False);
         m_utf8 = XInternAtom(m_dpy, "UTF8_STRING", False);
         XSelectInput(m_dpy, DefaultRootWindow(m_dpy), SubstructureNotifyMask);
         XSync(m_dpy, False);
     }
-    ~XConnection() { XCloseDisplay(m_dpy); }
+    ~XWatch() { XCloseDisplay(m_dpy); }
 
     long windowPid(Window w) const
     {
-        Atom type;
-        int format;
-        unsigned long count, after;
-        unsigned char *data = nullptr;
         long pid = -1;
-        if (XGetWindowProperty(m_dpy, w, m_pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &count, &after, &data) == Success
-            && data && format == 32 && count == 1)
-            pid = long(*reinterpret_cast<unsigned long *>(data));
-        if (data)
-            XFree(data);
+        property(w, m_pidAtom, XA_CARDINAL, [&](unsigned char *data, int format, unsigned long count) {
+            if (format == 32 && count == 1)
+                pid = long(*reinterpret_cast<unsigned long *>(data));
+        });
         return pid;
     }
 
     std::string windowName(Window w) const
     {
-        Atom type;
-        int format;
-        unsigned long count, after;
-        unsigned char *data = nullptr;
         std::string name;
-        if (XGetWindowProperty(m_dpy, w, m_nameAtom, 0, 256, False, m_utf8, &type, &format, &count,
-                               &after, &data) == Success
-            && data)
+        property(w, m_nameAtom, m_utf8, [&](unsigned char *data, int, unsigned long count) {
             name.assign(reinterpret_cast<char *>(data), count);
-        if (data)
-            XFree(data);
+        });
         return name;
     }
 
-    // Waits until a top-level window of pid other than `except` is mapped,
-    // with a name containing `title`; nothing once the deadline passes or the
-    // process has ended.
-    std::optional<Window> waitForMap(pid_t pid, const std::string &title, Window except,
-                                     int timeoutMs)
+    // A mapped window of pid, named like `title` when that is not empty, other
+    // than `except`, that has drawn something since it was mapped.
+    std::optional<Window> painted(pid_t pid, const std::string &title, Window except) const
+    {
+        for (const auto &[w, seen] : m_seen)
+            if (w != except && seen.mapped && seen.paintedAt && belongs(w, pid, title))
+                return w;
+        return std::nullopt;
+    }
+
+    std::optional<Window> mapped(pid_t pid, const std::string &title, Window except) const
+    {
+        for (const auto &[w, seen] : m_seen)
+            if (w != except && seen.mapped && belongs(w, pid, title))
+                return w;
+        return std::nullopt;
+    }
+
+    const Seen &seen(Window w) { return m_seen[w]; }
+
+    // Handles events until `done` gives true; false once the deadline
+    // passes or the process has ended.
+    bool waitUntil(pid_t pid, const std::function<bool()> &done, int timeoutMs)
     {
         const auto start = Clock::now();
         for (;;) {
-            while (XPending(m_dpy)) {
-                XEvent ev;
-                XNextEvent(m_dpy, &ev);
-                if (ev.type != MapNotify || ev.xmap.override_redirect)
-                    continue;
-                const Window w = ev.xmap.window;
-                if (w == except || windowPid(w) != pid)
-                    continue;
-                if (!title.empty() && windowName(w).find(title) == std::string::npos)
-                    continue;
-                return w;
-            }
-            const int left = timeoutMs - int(msSince(start));
+            drain();
+            if (done())
+                return true;
+            const int left = timeoutMs - int(msBetween(start, Clock::now()));
             if (left <= 0 || waitpid(pid, nullptr, WNOHANG) == pid)
-                return std::nullopt;
+                return false;
             pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
             poll(&p, 1, left < 50 ? left : 50);
         }
     }
 
-    // Keeps the event queue drained while time passes.
+    // Keeps the event queue handled while time passes.
     void idle(int ms)
     {
         const auto start = Clock::now();
-        for (int left = ms; left > 0; left = ms - int(msSince(start))) {
+        for (int left = ms; left > 0; left = ms - int(msBetween(start, Clock::now()))) {
             pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
             poll(&p, 1, left);
-            while (XPending(m_dpy)) {
-                XEvent ev;
-                XNextEvent(m_dpy, &ev);
+            drain();
+        }
+    }
+
+    // The window's top-left corner on the screen.
+    Point place(Window w) const
+    {
+        Point p;
+        Window child;
+        XTranslateCoordinates(m_dpy, w, DefaultRootWindow(m_dpy), 0, 0, &p.x, &p.y, &child);
+        return p;
+    }
+
+    // A point inside the window; negative coordinates count from the far edge.
+    Point inside(Window w, Point at) const
+    {
+        XWindowAttributes a{};
+        XGetWindowAttributes(m_dpy, w, &a);
+        return {at.x < 0 ? a.width + at.x : at.x, at.y < 0 ? a.height + at.y : at.y};
+    }
+
+private:
+    template<typename Use>
+    void property(Window w, Atom name, Atom type, Use use) const
+    {
+        Atom actual;
+        int format;
+        unsigned long count, after;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(m_dpy, w, name, 0, 256, False, type, &actual, &format, &count, &after,
+                               &data)
+                == Success
+            && data)
+            use(data, format, count);
+        if (data)
+            XFree(data);
+    }
+
+    bool belongs(Window w, pid_t pid, const std::string &title) const
+    {
+        if (windowPid(w) != pid)
+            return false;
+        return title.empty() || windowName(w).find(title) != std::string::npos;
+    }
+
+    // True when some pixel of the window is not black.
+    bool hasContent(Window w) const
+    {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(m_dpy, w, &a) || a.map_state != IsViewable)
+            return false;
+        XImage *image = XGetImage(m_dpy, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes,
+                                  ZPixmap);
+        if (!image)
+            return false;
+        bool content = false;
+        for (int y = 0; y < a.height && !content; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (XGetPixel(image, x, y) & 0xffffff) {
+                    content = true;
+                    break;
+                }
+        XDestroyImage(image);
+        return content;
+    }
+
+    void drain()
+    {
+        while (XPending(m_dpy)) {
+            XEvent ev;
+            XNextEvent(m_dpy, &ev);
+            const auto now = Clock::now();
+            if (ev.type == CreateNotify && !ev.xcreatewindow.override_redirect) {
+                Seen &s = m_seen[ev.xcreatewindow.window];
+                s.damage = XDamageCreate(m_dpy, ev.xcreatewindow.window, XDamageReportNonEmpty);
+            } else if (ev.type == DestroyNotify) {
+                m_seen.erase(ev.xdestroywindow.window);
+            } else if (ev.type == MapNotify && !ev.xmap.override_redirect) {
+                auto it = m_seen.find(ev.xmap.window);
+                if (it == m_seen.end())
+                    continue;
+                it->second.mapped = true;
+                it->second.mappedAt = now;
+                it->second.paintedAt.reset();
+            } else if (ev.type == UnmapNotify) {
+                auto it = m_seen.find(ev.xunmap.window);
+                if (it != m_seen.end()) {
+                    it->second.mapped = false;
+                    it->second.paintedAt.reset();
+                }
+            } else if (ev.type == m_damageEvent + XDamageNotify) {
+                const auto &d = reinterpret_cast<const XDamageNotifyEvent &>(ev);
+                auto it = m_seen.find(d.drawable);
+                if (it == m_seen.end())
+                    continue;
+                // Take the damage so the next drawing reports again.
+                XDamageSubtract(m_dpy, d.damage, None, None);
+                Seen &s = it->second;
+                // The time is the event's arrival; the look at the pixels
+                // only confirms that this frame was not all black.
+                if (s.mapped && !s.paintedAt && hasContent(d.drawable))
+                    s.paintedAt = now;
             }
         }
     }
 
-private:
     ::Display *m_dpy = nullptr;
+    int m_damageEvent = 0;
     Atom m_pidAtom, m_nameAtom, m_utf8;
+    std::map<Window, Seen> m_seen;
 };
 
 int runAndWait(std::vector<std::string> args)
@@ -241,21 +385,27 @@ int runAndWait(std::vector<std::string> args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-// Ends the program and collects its resource use; a program that ignores
-// SIGTERM gets SIGKILL after a second.
-rusage stop(pid_t pid)
+bool click(const XWatch &x, Window w, Point at)
 {
-    rusage usage{};
+    const Point p = x.inside(w, at);
+    return runAndWait({"xdotool", "mousemove", "--window", std::to_string(w), std::to_string(p.x),
+                       std::to_string(p.y), "click", "1"})
+           == 0;
+}
+
+// Ends the program: SIGTERM, and SIGKILL if it is still there after a second.
+void stop(pid_t pid)
+{
     kill(pid, SIGTERM);
     const auto start = Clock::now();
     for (;;) {
         int status;
-        if (wait4(pid, &status, WNOHANG, &usage) == pid)
-            return usage;
-        if (msSince(start) > 1000) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return;
+        if (msBetween(start, Clock::now()) > 1000) {
             kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            return usage;
+            waitpid(pid, &status, 0);
+            return;
         }
         usleep(5000);
     }
@@ -266,7 +416,7 @@ rusage stop(pid_t pid)
 int main(int argc, char **argv)
 {
     const Options o = parse(argc, argv);
-    XConnection display;
+    XWatch x;
 
     // A private HOME, config and runtime folder: no settings from an earlier
     // run, no instance lock held by one.
@@ -296,44 +446,65 @@ int main(int argc, char **argv)
         _exit(127);
     }
 
-    int failed = 0;
-    const auto first = display.waitForMap(pid, o.title, None, 20000);
-    const double mapMs = msSince(start);
-    double readingMs = -1, cpu = -1;
-    if (!first) {
-        std::fprintf(stderr, "window_probe: no window of %s mapped\n", o.command[0]);
-        failed = 1;
+    std::string failure;
+    std::optional<Window> first;
+    double mapMs = -1, paintMs = -1, readingMs = -1, backMs = -1, cpu = -1;
+    int samePlace = -1;
+    if (!x.waitUntil(pid, [&] { return bool(first = x.painted(pid, o.title, None)); }, 20000)) {
+        failure = "no window of the program painted";
     } else {
-        display.idle(o.settleMs);
-        if (o.click) {
-            const double before = cpuMs(pid);
-            const auto clicked = Clock::now();
-            if (runAndWait({"xdotool", "mousemove", "--window", std::to_string(*first),
-                            std::to_string(o.clickX), std::to_string(o.clickY), "click", "1"})
-                != 0) {
-                std::fprintf(stderr, "window_probe: xdotool failed\n");
-                failed = 1;
-            } else if (display.waitForMap(pid, std::string(), *first, 20000)) {
-                readingMs = msSince(clicked);
-                display.idle(o.afterMs);
-                cpu = cpuMs(pid) - before;
-            } else {
-                std::fprintf(stderr, "window_probe: no second window after the click\n");
-                failed = 1;
+        mapMs = msBetween(start, x.seen(*first).mappedAt);
+        paintMs = msBetween(start, *x.seen(*first).paintedAt);
+        x.idle(o.settleMs);
+    }
+    if (failure.empty() && o.click) {
+        const Point before = x.place(*first);
+        const double cpuBefore = cpuMs(pid);
+        const auto clicked = Clock::now();
+        std::optional<Window> reading;
+        if (!click(x, *first, *o.click))
+            failure = "xdotool failed";
+        else if (!x.waitUntil(pid, [&] { return bool(reading = x.painted(pid, {}, *first)); }, 20000))
+            failure = "no second window painted after the click";
+        else
+            readingMs = msBetween(clicked, *x.seen(*reading).paintedAt);
+
+        std::optional<Window> again;
+        if (failure.empty() && o.back) {
+            x.idle(o.settleMs);
+            const auto backAt = Clock::now();
+            if (!click(x, *reading, *o.back))
+                failure = "xdotool failed on Back";
+            else if (!x.waitUntil(pid, [&] { return bool(again = x.painted(pid, o.title, *reading)); },
+                                  20000))
+                failure = "the first window did not come back after Back";
+            else {
+                backMs = msBetween(backAt, *x.seen(*again).paintedAt);
+                const Point after = x.place(*again);
+                samePlace = after.x == before.x && after.y == before.y;
             }
+        }
+        if (failure.empty()) {
+            x.idle(o.afterMs);
+            cpu = cpuMs(pid) - cpuBefore;
         }
     }
 
-    const rusage usage = stop(pid);
+    const long hwm = statusKb(pid, "VmHWM");
+    stop(pid);
     if (o.freshHome)
         std::filesystem::remove_all(home);
-    if (failed)
+    if (!failure.empty()) {
+        std::fprintf(stderr, "window_probe: %s (%s)\n", failure.c_str(), o.command[0]);
         return 1;
-    std::printf("map_ms=%.2f maxrss_kb=%ld", mapMs, usage.ru_maxrss);
+    }
+    std::printf("map_ms=%.2f paint_ms=%.2f hwm_kb=%ld", mapMs, paintMs, hwm);
     if (o.click)
-        std::printf(" reading_ms=%.1f cpu_ms=%.2f", readingMs, cpu);
-    std::printf(" total_cpu_ms=%.1f\n",
-                (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                    + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+        std::printf(" reading_ms=%.1f", readingMs);
+    if (o.back)
+        std::printf(" back_ms=%.2f same_place=%d", backMs, samePlace);
+    if (o.click)
+        std::printf(" cpu_ms=%.2f", cpu);
+    std::printf("\n");
     return 0;
 }

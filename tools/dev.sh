@@ -16,7 +16,8 @@ packages=(
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself
-  libx11-dev
+  # and watches what windows draw
+  libx11-dev libxdamage-dev
 )
 
 install_missing() {
