@@ -2,17 +2,33 @@
 
 #include "ui/ArtResources.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 
 namespace Style {
 
+QString installedFamily(const QString &preferred)
+{
+    // Asked once per family: a font whose family is not installed sends the
+    // font matcher on a fallback search every time such a font is made.
+    static QHash<QString, QString> chosen;
+    auto it = chosen.constFind(preferred);
+    if (it == chosen.cend()) {
+        const bool installed = QFontDatabase::families().contains(preferred, Qt::CaseInsensitive);
+        it = chosen.insert(preferred, installed ? preferred : QStringLiteral("DejaVu Sans"));
+    }
+    return *it;
+}
+
 QFont fontFamily(const QString &family, qreal points, bool bold)
 {
-    QFont f;
-    f.setFamilies({family, QStringLiteral("DejaVu Sans")});
+    QFont f(installedFamily(family));
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -64,12 +80,19 @@ const QIcon &programIcon()
 {
     static const QIcon icon = [] {
         ArtResources::ensureLoaded();
+        // One size, decoded at start and handed to the window system with
+        // every window: the 32-pixel drawing, which the about box and the
+        // exit screen show as it is and window frames scale down. The
+        // twice-size drawing is read only on screens that need it. The format
+        // is named, so no image plugin is loaded to guess it.
+        const auto load = [](int size) {
+            QImageReader reader(QStringLiteral(":/icons/kelvaro-%1.png").arg(size), "png");
+            return QPixmap::fromImageReader(&reader);
+        };
         QIcon i;
-        // Window icons only: each size is decoded at start and handed to the
-        // window system for every window, so the large launcher sizes (which
-        // the desktop takes from the installed icon theme) stay out.
-        for (int size : {16, 32, 48, 64})
-            i.addFile(QStringLiteral(":/icons/kelvaro-%1.png").arg(size), QSize(size, size));
+        i.addPixmap(load(32));
+        if (qApp && qApp->devicePixelRatio() > 1.0)
+            i.addPixmap(load(64));
         return i;
     }();
     return icon;

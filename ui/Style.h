@@ -28,6 +28,10 @@ inline const QColor checkBlue{0, 0, 192};
 inline const QColor buttonGrey{192, 192, 192};
 inline const QColor flatBorder{128, 128, 128};
 
+// The preferred family when it is installed, else the closest free sans
+// (DejaVu Sans); looked up once per family.
+QString installedFamily(const QString &preferred);
+
 // Verdana where installed, else the closest free sans.
 QFont font(qreal points, bool bold = false, bool underline = false);
 QFont fontFamily(const QString &family, qreal points, bool bold = false);
