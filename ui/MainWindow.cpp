@@ -13,6 +13,7 @@
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -80,14 +81,29 @@ void MainWindow::createMessagePanel(QWidget *frame)
 {
     m_picMessage = new FlatPanel(frame, QStringLiteral("picMessage"), Twips::rect(1778, 1560, 3015, 495),
                                  Style::flatBorder);
-    QLabel *wait = Style::label(m_picMessage, QStringLiteral("pi"), QStringLiteral("Please Wait"),
-                                Style::font(12, true), Style::red);
-    Style::placeSizedToText(wait, Twips::point(120, 120));
+    // Sized to its text only when the panel first shows (picMessage_Show):
+    // nothing else uses this font, and the first frame does not show it.
+    m_pi = Style::label(m_picMessage, QStringLiteral("pi"), QStringLiteral("Please Wait"),
+                        Style::font(12, true), Style::red);
     const int lefts[] = {1800, 2120, 2440, 2760};
     for (int i = 0; i < 4; ++i)
         new DotShape(m_picMessage, QStringLiteral("shp%1").arg(i + 1), Twips::rect(lefts[i], 240, 135, 135),
                      Style::red);
     m_picMessage->hide();
+    m_picMessage->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picMessage && event->type() == QEvent::Show)
+        picMessage_Show();
+    return KelvaroWindow::eventFilter(watched, event);
+}
+
+void MainWindow::picMessage_Show()
+{
+    if (m_pi->size() != m_pi->sizeHint() || m_pi->pos() != Twips::point(120, 120))
+        Style::placeSizedToText(m_pi, Twips::point(120, 120));
 }
 
 void MainWindow::createBottomBand()
@@ -123,7 +139,21 @@ void MainWindow::cmdFindMajong_Click()
     display.setDescription(tile.TileDescription);
     display.showAttributes(TileAttributes::forEnglishName(tile.TileEnglishName));
 
-    hide();
+    hideForReading();
     forms().frmExitScreen().hide();
     display.show();
+}
+
+void MainWindow::hideForReading()
+{
+    hide();
+    // Nothing of this window is on screen until Back, so its native window
+    // and drawing buffer (over half a megabyte) go now and come back on show.
+    // Its position stays with the widget, so it comes back in the same place.
+    destroy();
+}
+
+void MainWindow::showAfterReading()
+{
+    show();
 }

@@ -25,15 +25,27 @@ public:
     // The reading: wait, draw a tile, show it in the reading window.
     void cmdFindMajong_Click();
 
+    // The main window leaves the screen for a reading and comes back on Back.
+    // While it is away it holds no native window and no drawing buffer; it
+    // comes back where it was.
+    void hideForReading();
+    void showAfterReading();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void createTopBand();
     void createMiddlePanel();
     void createMessagePanel(QWidget *frame);
     void createBottomBand();
 
+    void picMessage_Show();
+
     TileImageList m_IMGMajong;
     PictureBox *m_cmdFindMajong = nullptr;
     QWidget *m_picMessage = nullptr;
+    QLabel *m_pi = nullptr;
     LinkLabel *m_lblCobrand = nullptr;
     LinkLabel *m_lblFullBrand = nullptr;
 };

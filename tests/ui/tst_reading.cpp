@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void backReturnsForTheNextReading_data();
     void backReturnsForTheNextReading();
     void exitScreenPassesThroughBack();
+    void mainWindowComesBackAsItWas_data();
+    void mainWindowComesBackAsItWas();
     void menuDuringThePauseRunsFirst();
     void closingTheMainWindowDuringThePauseStopsTheReading();
     void pausingStateHidesTheTileButton();
@@ -179,6 +182,48 @@ void TestReading::exitScreenPassesThroughBack()
     app.forms->frmExitScreen().installEventFilter(&log);
     app.forms->frmDisplay().cmdOK_Click();
     QCOMPARE(log.events, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
+}
+
+void TestReading::mainWindowComesBackAsItWas_data()
+{
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("centred as first shown") << QPoint(-1, -1);
+    QTest::newRow("moved by the user") << QPoint(37, 211);
+}
+
+void TestReading::mainWindowComesBackAsItWas()
+{
+    QFETCH(QPoint, place);
+    TestApp app;
+    app.random.values = {valueFor(39), valueFor(3)};
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    if (place.x() >= 0)
+        main.move(place);
+    const QPoint before = main.pos();
+    const QSize size = main.size();
+
+    for (int reading = 0; reading < 2; ++reading) {
+        main.cmdFindMajong_Click();
+        // Away for the reading, it keeps no native window (and so no drawing buffer).
+        QVERIFY(main.isHidden());
+        QVERIFY(!main.windowHandle());
+
+        app.forms->frmDisplay().cmdOK_Click();
+        TestApp::flushDeletes();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(main.windowHandle());
+        QCOMPARE(main.pos(), before);
+        QCOMPARE(main.windowHandle()->position(), main.geometry().topLeft());
+        QCOMPARE(main.size(), size);
+        QCOMPARE(main.windowHandle()->title(), QStringLiteral("Zel Kelvaro v1.25"));
+        QVERIFY(!main.windowHandle()->icon().isNull());
+        QVERIFY(!(main.windowHandle()->flags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(main.windowHandle()->minimumSize(), main.windowHandle()->maximumSize());
+        QVERIFY(!main.cmdFindMajong()->isHidden());
+        QVERIFY(main.picMessage()->isHidden());
+    }
 }
 
 void TestReading::menuDuringThePauseRunsFirst()

@@ -153,6 +153,15 @@ void TestWindows::controlsSitWhereDesigned()
     QWidget *w = window(app, which);
     QWidget *control = w->findChild<QWidget *>(name);
     QVERIFY2(control, qPrintable(name));
+    if (which == Window::Main) {
+        // The message panel's contents take their places when it first shows,
+        // as it does in a reading's pause.
+        auto *main = static_cast<MainWindow *>(w);
+        if (main->picMessage()->isAncestorOf(control)) {
+            main->show();
+            main->picMessage()->show();
+        }
+    }
     if (rect.width() == SizedToText) {
         QCOMPARE(control->pos(), rect.topLeft());
         QCOMPARE(control->size(), control->sizeHint()); // grown to the right and down
