@@ -5,6 +5,7 @@
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
 #include "reading/RandomSource.h"
+#include "ui/AfterFirstFrame.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"
@@ -16,6 +17,8 @@ Startup::Startup(Forms &forms, InstanceGuard &guard, UpdateReminder &reminder, C
     , m_coBrand(coBrand)
 {
 }
+
+Startup::~Startup() = default;
 
 bool Startup::CheckPreviousInstance()
 {
@@ -30,10 +33,22 @@ bool Startup::StartProgram()
     if (!CheckPreviousInstance())
         return false;
     m_forms.services().random.seedFromClock();
+    // The update question (when due) still comes before the main window; only
+    // a first run's quiet write of its day waits until that window is on screen.
+    m_reminder.deferFirstRunSave();
     m_reminder.CheckUpdateReminder();
     m_forms.frmMain().show();
     CoBrand_Randomize();
+    if (m_reminder.hasPendingSave())
+        m_afterFirstFrame = std::make_unique<AfterFirstFrame>(
+            &m_forms.frmMain(), [this] { m_reminder.savePending(); }, std::chrono::seconds(1));
     return true;
+}
+
+void Startup::finishDeferredWork()
+{
+    if (m_afterFirstFrame)
+        m_afterFirstFrame->runNow();
 }
 
 void Startup::CoBrand_Randomize()

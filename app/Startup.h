@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class AfterFirstFrame;
 class CoBrandChoice;
 class Forms;
 class InstanceGuard;
@@ -11,11 +14,17 @@ class Startup
 {
 public:
     Startup(Forms &forms, InstanceGuard &guard, UpdateReminder &reminder, CoBrandChoice &coBrand);
+    ~Startup();
 
     // False when this copy was refused and has been ended.
     bool StartProgram();
 
     void CoBrand_Randomize();
+
+    // Finishes what start-up left for after the main window's first frame
+    // (storing the first run's day); for the end of the program, which may
+    // come before that frame.
+    void finishDeferredWork();
 
 private:
     bool CheckPreviousInstance();
@@ -24,4 +33,5 @@ private:
     InstanceGuard &m_guard;
     UpdateReminder &m_reminder;
     CoBrandChoice &m_coBrand;
+    std::unique_ptr<AfterFirstFrame> m_afterFirstFrame;
 };

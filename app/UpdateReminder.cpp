@@ -65,6 +65,21 @@ bool UpdateReminder::saveToday()
                          SettingsCodec::EncodeSetting(dateText(m_clock.today())));
 }
 
+void UpdateReminder::deferFirstRunSave()
+{
+    m_deferFirstRunSave = true;
+}
+
+void UpdateReminder::savePending()
+{
+    if (!m_pendingDay.isValid())
+        return;
+    const QDate day = m_pendingDay;
+    m_pendingDay = QDate();
+    // Like the immediate first-run write, a failure is passed over.
+    m_store.write(section(), storedKey(), SettingsCodec::EncodeSetting(dateText(day)));
+}
+
 void UpdateReminder::CheckUpdateReminder()
 {
     const std::optional<QString> stored = m_store.read(section(), storedKey());
@@ -73,7 +88,11 @@ void UpdateReminder::CheckUpdateReminder()
     const QString text = SettingsCodec::DecodeSetting(*stored);
 
     if (text.isEmpty()) {
-        saveToday();
+        // The day of the start, also when it is stored a moment later.
+        if (m_deferFirstRunSave)
+            m_pendingDay = m_clock.today();
+        else
+            saveToday();
         return;
     }
 

@@ -21,6 +21,13 @@ public:
     // ends the reminder quietly and start-up goes on.
     void CheckUpdateReminder();
 
+    // From now on a first run only notes its day; savePending() stores it.
+    // Start-up uses this to keep the write out of the way of the first frame.
+    void deferFirstRunSave();
+    // Stores the first run's day if one is noted and not stored yet.
+    void savePending();
+    bool hasPendingSave() const { return m_pendingDay.isValid(); }
+
     // True when the stored date lies more than 14 days before or after today.
     static bool isDue(QDate stored, QDate today);
 
@@ -43,4 +50,6 @@ private:
     const Clock &m_clock;
     MessageBoxes &m_messages;
     PageLauncher &m_pages;
+    bool m_deferFirstRunSave = false;
+    QDate m_pendingDay;
 };

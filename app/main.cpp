@@ -30,7 +30,6 @@ int main(int argc, char *argv[])
 
     InstanceGuard guard;
     ImmediateProcessEnd processEnd;
-    processEnd.beforeEnd = [&guard] { guard.release(); };
     Forms forms(services, processEnd);
 
     QSettingsStore settings;
@@ -39,6 +38,10 @@ int main(int argc, char *argv[])
     CoBrandChoice coBrand(random);
 
     Startup startup(forms, guard, reminder, coBrand);
+    processEnd.beforeEnd = [&startup, &guard] {
+        startup.finishDeferredWork();
+        guard.release();
+    };
     startup.StartProgram();
     return QApplication::exec();
 }

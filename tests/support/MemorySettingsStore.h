@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QPair>
 
+#include <functional>
+
 // A settings store in memory that can be told to fail, and counts writes.
 class MemorySettingsStore final : public SettingsStore
 {
@@ -20,6 +22,8 @@ public:
     bool write(const QString &section, const QString &key, const QString &value) override
     {
         ++writes;
+        if (onWrite)
+            onWrite();
         if (failWrites)
             return false;
         values.insert({section, key}, value);
@@ -31,4 +35,5 @@ public:
     bool failWrites = false;
     int reads = 0;
     int writes = 0;
+    std::function<void()> onWrite; // called at every write, before it is made
 };

@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -62,6 +63,8 @@ class TestStartup : public QObject
 
 private Q_SLOTS:
     void firstRunShowsTheMainWindowOnly();
+    void firstRunStoresItsDay_data();
+    void firstRunStoresItsDay();
     void reminderComesBeforeTheMainWindow();
     void secondCopyIsRefused();
     void offerChoice_data();
@@ -77,8 +80,42 @@ void TestStartup::firstRunShowsTheMainWindowOnly()
     QVERIFY(!rig.app.forms->isExitScreenLoaded());
     QVERIFY(rig.app.random.seedings >= 1);
     QVERIFY(rig.guard.isHeld());
-    QCOMPARE(rig.store.writes, 1); // the first run only stores today
+    QTRY_COMPARE(rig.store.writes, 1); // the first run only stores today
     QVERIFY(rig.app.processEnd.exitCodes.isEmpty());
+}
+
+void TestStartup::firstRunStoresItsDay_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("just after the main window's first frame") << QStringLiteral("frame");
+    QTest::newRow("at the end, when it comes before that frame") << QStringLiteral("end");
+    QTest::newRow("after a while, when no frame comes") << QStringLiteral("no frame");
+}
+
+void TestStartup::firstRunStoresItsDay()
+{
+    QFETCH(QString, how);
+    StartupRig rig;
+    QVERIFY(rig.startup.StartProgram());
+    MainWindow &main = rig.app.forms->frmMain();
+    bool paintedBeforeWrite = false;
+    rig.store.onWrite = [&] { paintedBeforeWrite = main.windowHandle() && main.windowHandle()->isExposed(); };
+    if (how == QLatin1String("end")) {
+        rig.startup.finishDeferredWork();
+        QCOMPARE(rig.store.writes, 1);
+    } else {
+        if (how == QLatin1String("no frame"))
+            main.hide(); // never painted, as when another window covers it
+        QTRY_COMPARE(rig.store.writes, 1);
+        QCOMPARE(paintedBeforeWrite, how == QLatin1String("frame"));
+    }
+    // Stored once, as the day of the start.
+    rig.clock.day = rig.clock.day.addDays(1);
+    rig.startup.finishDeferredWork();
+    QTest::qWait(50);
+    QCOMPARE(rig.store.writes, 1);
+    QCOMPARE(rig.store.values.value({UpdateReminder::section(), UpdateReminder::storedKey()}),
+             SettingsCodec::EncodeSetting(QStringLiteral("2026-12-12")));
 }
 
 void TestStartup::reminderComesBeforeTheMainWindow()
