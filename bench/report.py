@@ -82,6 +82,7 @@ def main():
         return statistics.median(a), statistics.median(b), statistics.median(ratios), lo, hi
 
     paint = paired("paint_ms")
+    paint_cpu = paired("paint_cpu_ms")
     mapped = paired("map_ms")
     hwm = paired("hwm_kb")
     cpu = values(ours, "cpu_ms")
@@ -112,9 +113,11 @@ def main():
     print("|---|---:|---:|---:|---|---|")
     print("| First paint: fork to the first frame with content | %.1f ms | %.1f ms | %s | ≤ 1.15 × reference | %s |"
           % (paint[0], paint[1], ratio_cell(paint), verdict(paint[2] <= 1.15)))
+    print("| … CPU time the process had used by that frame (diagnostic: less moved by other work) | %.1f ms | %.1f ms | %s | | |"
+          % (paint_cpu[0], paint_cpu[1], ratio_cell(paint_cpu)))
     print("| Time to map: fork to the window mapped | %.1f ms | %.1f ms | %s | (shown for comparison) | |"
           % (mapped[0], mapped[1], ratio_cell(mapped)))
-    print("| Peak resident memory (VmHWM), program after one reading and Back | %.1f MB | %.1f MB | %s | ≤ 1.15 × reference | %s |"
+    print("| Peak resident memory (highest VmHWM seen), program through one reading and Back | %.1f MB | %.1f MB | %s | ≤ 1.15 × reference | %s |"
           % (hwm[0] / 1024, hwm[1] / 1024, ratio_cell(hwm), verdict(hwm[2] <= 1.15)))
     print("| CPU (user + sys) of one reading and Back, the 3 s pause included | %.1f ms (max %.1f) | | | ≤ 20 ms | %s |"
           % (statistics.median(cpu), max(cpu), verdict(statistics.median(cpu) <= 20)))

@@ -4,7 +4,13 @@
 //   paint_ms    fork to the first frame with content in that window: the first
 //               pixel that is not black (run the display with a black root, so
 //               a window that has not drawn yet reads as black)
-//   hwm_kb      peak resident memory of the run (VmHWM), read at its end
+//   paint_cpu_ms  the program's CPU time (user + sys) when that frame was seen:
+//               less disturbed than paint_ms by other work on the machine
+//   hwm_kb      peak resident memory of the run: the highest VmHWM seen. The
+//               kernel's figure is kept lazily (it reads as the larger of the
+//               resident set now and a mark that is not updated on every
+//               release), so it is read at every wake-up of the probe, every
+//               50 ms at most, not only at the end
 // With --click X Y, one reading: a real click at (X, Y) in that window, then
 //   reading_ms  click to the next window of the program painted
 // and with --back X Y as well, a click there in that next window, then
@@ -29,6 +35,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -170,6 +177,7 @@ struct Seen
     bool mapped = false;
     Clock::time_point mappedAt;
     std::optional<Clock::time_point> paintedAt;
+    double cpuAtPaint = -1; // of the watched process, when that paint was seen
 };
 
 class XWatch
@@ -233,6 +241,16 @@ public:
 
     const Seen &seen(Window w) { return m_seen[w]; }
 
+    // The process whose CPU time is noted at each first paint, and whose
+    // peak memory is sampled at every wake-up.
+    void watchCpuOf(pid_t pid) { m_pid = pid; }
+    long peakKb() const { return m_peakKb; }
+    void samplePeak()
+    {
+        if (m_pid > 0)
+            m_peakKb = std::max(m_peakKb, statusKb(m_pid, "VmHWM"));
+    }
+
     // Handles events until `done` gives true; false once the deadline
     // passes or the process has ended.
     bool waitUntil(pid_t pid, const std::function<bool()> &done, int timeoutMs)
@@ -240,6 +258,7 @@ public:
         const auto start = Clock::now();
         for (;;) {
             drain();
+            samplePeak();
             if (done())
                 return true;
             const int left = timeoutMs - int(msBetween(start, Clock::now()));
@@ -256,8 +275,9 @@ public:
         const auto start = Clock::now();
         for (int left = ms; left > 0; left = ms - int(msBetween(start, Clock::now()))) {
             pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
-            poll(&p, 1, left);
+            poll(&p, 1, left < 50 ? left : 50);
             drain();
+            samplePeak();
         }
     }
 
@@ -357,8 +377,10 @@ private:
                 Seen &s = it->second;
                 // The time is the event's arrival; the look at the pixels
                 // only confirms that this frame was not all black.
-                if (s.mapped && !s.paintedAt && hasContent(d.drawable))
+                if (s.mapped && !s.paintedAt && hasContent(d.drawable)) {
                     s.paintedAt = now;
+                    s.cpuAtPaint = m_pid > 0 ? cpuMs(m_pid) : -1;
+                }
             }
         }
     }
@@ -367,6 +389,8 @@ private:
     int m_damageEvent = 0;
     Atom m_pidAtom, m_nameAtom, m_utf8;
     std::map<Window, Seen> m_seen;
+    pid_t m_pid = 0;
+    long m_peakKb = -1;
 };
 
 int runAndWait(std::vector<std::string> args)
@@ -446,15 +470,17 @@ int main(int argc, char **argv)
         _exit(127);
     }
 
+    x.watchCpuOf(pid);
     std::string failure;
     std::optional<Window> first;
-    double mapMs = -1, paintMs = -1, readingMs = -1, backMs = -1, cpu = -1;
+    double mapMs = -1, paintMs = -1, paintCpu = -1, readingMs = -1, backMs = -1, cpu = -1;
     int samePlace = -1;
     if (!x.waitUntil(pid, [&] { return bool(first = x.painted(pid, o.title, None)); }, 20000)) {
         failure = "no window of the program painted";
     } else {
         mapMs = msBetween(start, x.seen(*first).mappedAt);
         paintMs = msBetween(start, *x.seen(*first).paintedAt);
+        paintCpu = x.seen(*first).cpuAtPaint;
         x.idle(o.settleMs);
     }
     if (failure.empty() && o.click) {
@@ -490,7 +516,8 @@ int main(int argc, char **argv)
         }
     }
 
-    const long hwm = statusKb(pid, "VmHWM");
+    x.samplePeak();
+    const long hwm = x.peakKb();
     stop(pid);
     if (o.freshHome)
         std::filesystem::remove_all(home);
@@ -498,7 +525,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "window_probe: %s (%s)\n", failure.c_str(), o.command[0]);
         return 1;
     }
-    std::printf("map_ms=%.2f paint_ms=%.2f hwm_kb=%ld", mapMs, paintMs, hwm);
+    std::printf("map_ms=%.2f paint_ms=%.2f paint_cpu_ms=%.2f hwm_kb=%ld", mapMs, paintMs, paintCpu, hwm);
     if (o.click)
         std::printf(" reading_ms=%.1f", readingMs);
     if (o.back)

@@ -8,24 +8,43 @@
 #include "ui/MarketingTexts.h"
 #include "ui/Style.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// A plain top-level widget would be announced as a mere filler; these are
+// application windows.
+QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("KelvaroWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
 
 KelvaroWindow::KelvaroWindow(Forms &forms, MenuVariant variant, QSize clientSize)
     : m_forms(forms)
+    , m_menuBar(new QMenuBar(this))
     , m_client(new QWidget(this))
 {
+    static const bool accessibleRegistered = (QAccessible::installFactory(&accessibleWindow), true);
+    Q_UNUSED(accessibleRegistered);
+
     Style::makeFixedWindow(this, AppTitle::titleWithVersion());
     setFont(Style::font(8.25));
 
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(clientSize);
     Style::setBackground(m_client, Style::black);
-    setCentralWidget(m_client);
 
-    m_menu = buildMenuBar(menuBar(), variant);
+    m_menu = buildMenuBar(m_menuBar, variant);
     connect(m_menu.mnuExit, &QAction::triggered, this, &KelvaroWindow::mnuExit_Click);
     connect(m_menu.mnuOnline, &QAction::triggered, this, &KelvaroWindow::mnuOnline_Click);
     connect(m_menu.mnuVisit, &QAction::triggered, this, &KelvaroWindow::mnuVisit_Click);
@@ -35,7 +54,12 @@ KelvaroWindow::KelvaroWindow(Forms &forms, MenuVariant variant, QSize clientSize
     connect(m_menu.mkmoney, &QAction::triggered, this, &KelvaroWindow::mkmoney_Click);
 
     // The client area is fixed; the menu bar comes on top of it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 Services &KelvaroWindow::services() const
@@ -55,7 +79,7 @@ void KelvaroWindow::showEvent(QShowEvent *event)
         adjustSize();
         Style::centreOnScreen(this);
     }
-    QMainWindow::showEvent(event);
+    QWidget::showEvent(event);
 }
 
 void KelvaroWindow::closeEvent(QCloseEvent *event)

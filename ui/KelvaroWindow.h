@@ -2,10 +2,11 @@
 
 #include "ui/MenuBarBuilder.h"
 
-#include <QMainWindow>
+#include <QWidget>
 
 class Forms;
 class LinkLabel;
+class QMenuBar;
 class PageLauncher;
 class Services;
 
@@ -13,12 +14,17 @@ class Services;
 // area below the shared menu bar, centring when first shown, the menu items
 // that only open pages or the about box, and the unload handling that leads
 // to the exit screen.
-class KelvaroWindow : public QMainWindow
+//
+// A plain widget with the menu bar on top of its layout: a main-window
+// widget's dock and tool bar machinery would cost start-up time and memory
+// for nothing these windows use.
+class KelvaroWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     QWidget *client() const { return m_client; }
+    QMenuBar *menuBar() const { return m_menuBar; }
     const MenuActions &menuActions() const { return m_menu; }
 
 Q_SIGNALS:
@@ -61,6 +67,7 @@ private:
     void mkmoney_Click();
 
     Forms &m_forms;
+    QMenuBar *m_menuBar;
     QWidget *m_client;
     MenuActions m_menu;
     bool m_placed = false;

@@ -69,8 +69,8 @@ void TestMenus::menuTree()
 {
     QFETCH(bool, reading);
     TestApp app;
-    QMainWindow *window = reading ? static_cast<QMainWindow *>(&app.forms->frmDisplay())
-                                  : static_cast<QMainWindow *>(&app.forms->frmMain());
+    KelvaroWindow *window = reading ? static_cast<KelvaroWindow *>(&app.forms->frmDisplay())
+                                  : static_cast<KelvaroWindow *>(&app.forms->frmMain());
     QTEST(describe(window->menuBar()), "tree");
 }
 
@@ -103,8 +103,8 @@ void TestMenus::itemDoesItsJob()
     main.show();
     if (reading)
         main.cmdFindMajong_Click();
-    QMainWindow *window = reading ? static_cast<QMainWindow *>(&app.forms->frmDisplay())
-                                  : static_cast<QMainWindow *>(&main);
+    KelvaroWindow *window = reading ? static_cast<KelvaroWindow *>(&app.forms->frmDisplay())
+                                  : static_cast<KelvaroWindow *>(&main);
     auto *action = window->findChild<QAction *>(item);
     QVERIFY(action);
 
