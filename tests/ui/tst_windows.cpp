@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void controlsSitWhereDesigned_data();
     void controlsSitWhereDesigned();
     void clientAreasAndFixedSize();
+    void windowsAreAnnouncedAsWindows();
     void escapeAndEnterInTheReadingWindow_data();
     void escapeAndEnterInTheReadingWindow();
     void aboutBoxClosesByKeyboard_data();
@@ -190,6 +192,17 @@ void TestWindows::clientAreasAndFixedSize()
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
         QCOMPARE(w->windowTitle(), QStringLiteral("Zel Kelvaro v1.25"));
+    }
+}
+
+void TestWindows::windowsAreAnnouncedAsWindows()
+{
+    TestApp app;
+    for (QWidget *w : std::initializer_list<QWidget *>{&app.forms->frmMain(), &app.forms->frmDisplay()}) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Zel Kelvaro v1.25"));
     }
 }
 
