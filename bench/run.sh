@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-25}
 jobs=${JOBS:-2}
 build=build/release
-ours=$build/app/ZelFreeKelvaro
+ours=$build/program/ZelFreeKelvaro
 reference=$build/bench/reference_window
 probe=$build/bench/window_probe
 reading=$build/bench/bench_reading
