@@ -9,6 +9,7 @@
 #include "reading/ProgramRandom.h"
 #include "ui/DialogMessageBoxes.h"
 #include "ui/Forms.h"
+#include "ui/ProgramStyle.h"
 #include "ui/Style.h"
 #include "web/DesktopUrlOpener.h"
 
@@ -17,6 +18,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     // The program ends only through its exit screen, never by a last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(Style::programIcon());

@@ -9,6 +9,7 @@
 #include "ui/FlatPanel.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
+#include "ui/PictureFile.h"
 #include "ui/PictureBox.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
@@ -24,7 +25,9 @@ QPixmap tileButtonPicture()
 {
     ArtResources::ensureLoaded();
     const bool twice = qApp->devicePixelRatio() > 1.0;
-    QPixmap picture(twice ? QStringLiteral(":/art/tile-button@2x.jpg") : QStringLiteral(":/art/tile-button.jpg"));
+    QPixmap picture = PictureFile::read(twice ? QStringLiteral(":/art/tile-button@2x.jpg")
+                                              : QStringLiteral(":/art/tile-button.jpg"),
+                                        "jpeg");
     if (twice)
         picture.setDevicePixelRatio(2.0);
     return picture;

@@ -1,12 +1,12 @@
 #include "ui/Style.h"
 
 #include "ui/ArtResources.h"
+#include "ui/PictureFile.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -86,8 +86,7 @@ const QIcon &programIcon()
         // twice-size drawing is read only on screens that need it. The format
         // is named, so no image plugin is loaded to guess it.
         const auto load = [](int size) {
-            QImageReader reader(QStringLiteral(":/icons/kelvaro-%1.png").arg(size), "png");
-            return QPixmap::fromImageReader(&reader);
+            return PictureFile::read(QStringLiteral(":/icons/kelvaro-%1.png").arg(size), "png");
         };
         QIcon i;
         i.addPixmap(load(32));

@@ -1,6 +1,7 @@
 #include "ui/TileImageList.h"
 
 #include "ui/ArtResources.h"
+#include "ui/PictureFile.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
@@ -76,7 +77,7 @@ QPixmap TileImageList::picture(int position, qreal devicePixelRatio) const
         ArtResources::ensureLoaded();
         // Decoded on first use: a reading needs one picture, not forty-two.
         const QString path = (twice ? u":/tiles/2x/" : u":/tiles/1x/") + key(position);
-        cached = QPixmap(path);
+        cached = PictureFile::read(path, "jpeg");
         if (twice)
             cached.setDevicePixelRatio(2.0);
     }

@@ -5,6 +5,7 @@
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
+#include "ui/ProgramStyle.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void controlsSitWhereDesigned();
     void clientAreasAndFixedSize();
     void windowsAreAnnouncedAsWindows();
+    void styleDrawsTheMenuBarOverflowArrows();
     void escapeAndEnterInTheReadingWindow_data();
     void escapeAndEnterInTheReadingWindow();
     void aboutBoxClosesByKeyboard_data();
@@ -204,6 +206,24 @@ void TestWindows::windowsAreAnnouncedAsWindows()
         QCOMPARE(iface->role(), QAccessible::Window);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Zel Kelvaro v1.25"));
     }
+}
+
+void TestWindows::styleDrawsTheMenuBarOverflowArrows()
+{
+    ProgramStyle style;
+    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon icon = style.standardIcon(which);
+        QVERIFY(!icon.isNull());
+        const QImage image = icon.pixmap(16, 16).toImage();
+        QCOMPARE(image.size(), QSize(16, 16));
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY2(drawn > 10 && drawn < 16 * 16 / 2, qPrintable(QString::number(drawn)));
+    }
+    // The style's other pictures are its own.
+    QVERIFY(!style.standardIcon(QStyle::SP_MessageBoxInformation).isNull());
 }
 
 void TestWindows::escapeAndEnterInTheReadingWindow_data()
