@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void mainWindowComesBackAsItWas_data();
     void mainWindowComesBackAsItWas();
     void menuDuringThePauseRunsFirst();
+    void menuOpenWhenThePauseEnds();
     void closingTheMainWindowDuringThePauseStopsTheReading();
     void pausingStateHidesTheTileButton();
     void missingPictureKeepsTheDesignedOne();
@@ -255,6 +258,34 @@ void TestReading::menuDuringThePauseRunsFirst()
     QVERIFY(app.opener.opened.first().endsWith(QStringLiteral("page=home-page")));
     QVERIFY(app.forms->frmDisplay().isVisible());
     QCOMPARE(text(&app.forms->frmDisplay(), "lblEnglishName"), QStringLiteral("Insect"));
+}
+
+void TestReading::menuOpenWhenThePauseEnds()
+{
+    TestApp app;
+    app.random.values = {valueFor(20), valueFor(21)};
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QPointer<QMenu> fileMenu = main.menuBar()->actions().first()->menu();
+    QVERIFY(fileMenu);
+    app.services.pause = [&](int) {
+        fileMenu->popup(main.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+    };
+
+    // The reading takes the main window and its native window away under the open menu.
+    main.cmdFindMajong_Click();
+    QVERIFY(app.forms->frmDisplay().isVisible());
+    QVERIFY(!main.windowHandle());
+    QTRY_VERIFY(!fileMenu->isVisible());
+
+    app.forms->frmDisplay().cmdOK_Click();
+    TestApp::flushDeletes();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    app.services.pause = [](int) {};
+    main.cmdFindMajong_Click();
+    QCOMPARE(text(&app.forms->frmDisplay(), "lblEnglishName"), QStringLiteral("Jade"));
 }
 
 void TestReading::closingTheMainWindowDuringThePauseStopsTheReading()
