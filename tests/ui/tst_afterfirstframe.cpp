@@ -1,0 +1,73 @@
+#include "ui/AfterFirstFrame.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+using namespace std::chrono_literals;
+
+class TestAfterFirstFrame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void runsOnceAfterTheFirstFrame();
+    void runsAtTheTimeLimitWhenNoFrameComes();
+    void runNowRunsItOnce();
+};
+
+void TestAfterFirstFrame::runsOnceAfterTheFirstFrame()
+{
+    QWidget window;
+    window.resize(200, 100);
+    int runs = 0;
+    bool paintedBefore = false;
+    // A limit far beyond the test's patience: only the frame can start it.
+    AfterFirstFrame after(&window, [&] {
+        ++runs;
+        paintedBefore = window.windowHandle() && window.windowHandle()->isExposed();
+    }, 1h);
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 0); // nothing before the window is shown
+
+    window.show();
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(paintedBefore);
+    QVERIFY(after.hasRun());
+
+    window.update();
+    window.hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);
+    QCOMPARE(runs, 1);
+}
+
+void TestAfterFirstFrame::runsAtTheTimeLimitWhenNoFrameComes()
+{
+    QWidget window; // never shown, so never painted
+    int runs = 0;
+    AfterFirstFrame after(&window, [&] { ++runs; }, 50ms);
+    QTRY_COMPARE(runs, 1);
+    QTest::qWait(100);
+    QCOMPARE(runs, 1);
+}
+
+void TestAfterFirstFrame::runNowRunsItOnce()
+{
+    int runs = 0;
+    auto *window = new QWidget;
+    AfterFirstFrame after(window, [&] { ++runs; }, 1h);
+    after.runNow();
+    QCOMPARE(runs, 1);
+    window->show(); // a frame after the work ran changes nothing
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    delete window; // nor does the window going before the object
+    after.runNow();
+    QTest::qWait(20);
+    QCOMPARE(runs, 1);
+}
+
+QTEST_MAIN(TestAfterFirstFrame)
+#include "tst_afterfirstframe.moc"
