@@ -2,7 +2,6 @@
 
 #include "app/Services.h"
 #include "reading/TileAttributes.h"
-#include "ui/ArtResources.h"
 #include "ui/DisplayWindow.h"
 #include "ui/DotShape.h"
 #include "ui/ExitScreen.h"
@@ -21,7 +20,6 @@ namespace {
 
 QPixmap tileButtonPicture()
 {
-    ArtResources::ensureLoaded();
     const bool twice = qApp->devicePixelRatio() > 1.0;
     QPixmap picture(twice ? QStringLiteral(":/art/tile-button@2x.jpg") : QStringLiteral(":/art/tile-button.jpg"));
     if (twice)

@@ -1,7 +1,5 @@
 #include "ui/Style.h"
 
-#include "ui/ArtResources.h"
-
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -63,7 +61,6 @@ void placeSizedToText(QLabel *label, QPoint topLeft)
 const QIcon &programIcon()
 {
     static const QIcon icon = [] {
-        ArtResources::ensureLoaded();
         QIcon i;
         // Window icons only: each size is decoded at start and handed to the
         // window system for every window, so the large launcher sizes (which
