@@ -180,7 +180,7 @@ check_deb() {
     grep -qxF "$path" <<<"$files" || fail "package lacks $path"
   done
   # Everything goes under /usr; /usr/local belongs to the machine's admin.
-  local outside; outside=$(grep -vE '^\./(usr(/|$))?$' <<<"$files")
+  local outside; outside=$(grep -vE '^\./(usr(/.*)?)?$' <<<"$files")
   [ -z "$outside" ] || fail "package installs outside /usr: $(head -n3 <<<"$outside")"
 
   scratch=$(mktemp -d) || fail "no temporary folder"
