@@ -133,7 +133,10 @@ check_deb_build() {
   local source=$1 work=$2
   rm -rf "$work/deb"
   mkdir -p "$work/deb" || fail "cannot make $work/deb"
-  # The package preset, in a build folder of the tests' own.
+  # The package preset, in a build folder of the tests' own. The flags enter
+  # the cache only when it is made, so it is made afresh each time; the
+  # objects stay, and are rebuilt only if their commands changed.
+  rm -f "$work/build/CMakeCache.txt"
   cmake -S "$source" --preset package -B "$work/build" >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log" >&2; fail "configuring with the package preset failed"; }
   grep -q '^BUILD_TESTING:BOOL=OFF$' "$work/build/CMakeCache.txt" || fail "the package build compiles the tests"
