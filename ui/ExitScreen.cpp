@@ -124,11 +124,14 @@ void ExitScreen::createReferralFrame()
     Style::setTextColor(m_cmdSubmit, Style::black);
     connect(m_cmdSubmit, &QPushButton::clicked, this, &ExitScreen::cmdSubmit_Click);
 
-    // Below the frame's visible area: nobody sees it, so unless someone tabs
-    // into it and types, it keeps its load-time text (prompt plus a line break).
+    // Placed below the frame's visible area, where nobody sees it, and kept
+    // hidden, so neither Tab nor a screen reader reaches it: a box the user
+    // cannot see must not take the keys, and it keeps its load-time text
+    // (prompt plus a line break) for the referral.
     m_txtMessage = new QPlainTextEdit(m_Frame2);
     addTextBox(m_txtMessage, QStringLiteral("txtMessage"), QStringLiteral("Your Message"),
                QStringLiteral("Your Message\r\n"), Twips::rect(4800, 3600, 1815, 495));
+    m_txtMessage->hide();
 }
 
 void ExitScreen::createDownloadFrame()
