@@ -231,7 +231,7 @@ void DisplayWindow::cmdOK_Click()
     m_picWind.frame->hide();
     m_picSeason.frame->hide();
     forms().unloadDisplay();
-    forms().frmMain().show();
+    forms().frmMain().showAfterReading();
     forms().frmExitScreen().hide();
 }
 
