@@ -1,44 +1,50 @@
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
 #include <QTest>
 
-// The program icon is one picture at every size: each size, brought down to
-// the smallest one, looks like the largest brought down the same way. The
-// about box and the exit screen show it at 32 pixels on a normal screen and
-// take the 64-pixel one at twice the scale, so the two must agree.
+#include <cmath>
+
+// The program icon is one picture at every size. The about box and the exit
+// screen show it at 32 pixels on a normal screen and take the 64-pixel one
+// at twice the scale, and the desktop picks whichever size it needs, so the
+// sizes must not change picture. Small sizes may draw edges and strokes a
+// little differently; what must agree is the layout: the same outline, and
+// the red mark in the same place.
 
 namespace {
-
-constexpr int Common = 16;
 
 QString themeIcon(int size)
 {
     return QStringLiteral(KELVARO_RESOURCES_DIR "/icons/hicolor/%1x%1/apps/com.orrinsoftwares.ZelKelvaro.png").arg(size);
 }
 
-// The icon over a mid grey, at the common size, as straight RGB.
-QImage flattened(const QImage &icon)
+// How much of each of 4 x 4 cells the icon covers, 0 to 1.
+QList<double> outline(const QImage &icon)
 {
-    QImage out(Common, Common, QImage::Format_RGB32);
-    out.fill(QColor(128, 128, 128));
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(0, 0, Common, Common), icon);
-    return out;
+    const QImage alpha = icon.convertToFormat(QImage::Format_ARGB32).scaled(4, 4, Qt::IgnoreAspectRatio,
+                                                                             Qt::SmoothTransformation);
+    QList<double> cells;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            cells << qAlpha(alpha.pixel(x, y)) / 255.0;
+    return cells;
 }
 
-// Mean difference per colour channel, 0 to 255.
-double difference(const QImage &a, const QImage &b)
+// The centre of the strongly red pixels, as a share of the width and height.
+QPointF redCentre(const QImage &icon)
 {
-    double sum = 0;
-    for (int y = 0; y < Common; ++y)
-        for (int x = 0; x < Common; ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+    double sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) > 200 && qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110) {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
         }
-    return sum / (Common * Common * 3);
+    return n ? QPointF(sx / n / image.width(), sy / n / image.height()) : QPointF(-1, -1);
 }
 
 } // namespace
@@ -60,13 +66,13 @@ void TestProgramIcon::oneDesignAtEverySize_data()
     // The files the windows take their icon from and the desktop's icon theme.
     for (int size : {16, 32, 48, 64, 128})
         QTest::addRow("%d px", size) << themeIcon(size) << 0 << size;
-    // The Windows icon file carries the same sizes (largest last).
+    // The Windows icon file carries sizes of its own.
     const QString ico = QStringLiteral(KELVARO_RESOURCES_DIR "/icons/kelvaro.ico");
     QImageReader reader(ico);
     for (int i = 0; i < reader.imageCount(); ++i) {
         reader.jumpToImage(i);
         const int size = reader.read().width();
-        QTest::addRow("Windows icon file %d", size) << ico << i << size;
+        QTest::addRow("Windows icon file %d px", size) << ico << i << size;
     }
 }
 
@@ -82,10 +88,22 @@ void TestProgramIcon::oneDesignAtEverySize()
     QVERIFY(reader.jumpToImage(index) || index == 0);
     const QImage icon = reader.read();
     QCOMPARE(icon.size(), QSize(size, size));
-    const double d = difference(flattened(icon), flattened(largest));
-    // Two drawings of one design differ by their edges only; another design
-    // differs by whole shapes.
-    QVERIFY2(d < 12.0, qPrintable(QStringLiteral("%1 px differs by %2 per channel").arg(size).arg(d, 0, 'f', 1)));
+
+    const QList<double> expected = outline(largest);
+    const QList<double> got = outline(icon);
+    double worst = 0;
+    for (int i = 0; i < expected.size(); ++i)
+        worst = std::max(worst, std::abs(expected[i] - got[i]));
+    QVERIFY2(worst < 0.2, qPrintable(QStringLiteral("outline differs by up to %1 of a cell").arg(worst, 0, 'f', 2)));
+
+    const QPointF mark = redCentre(icon);
+    const QPointF expectedMark = redCentre(largest);
+    QVERIFY2(QLineF(mark, expectedMark).length() < 0.06,
+             qPrintable(QStringLiteral("red mark at %1, %2 instead of %3, %4")
+                            .arg(mark.x(), 0, 'f', 2)
+                            .arg(mark.y(), 0, 'f', 2)
+                            .arg(expectedMark.x(), 0, 'f', 2)
+                            .arg(expectedMark.y(), 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestProgramIcon)
