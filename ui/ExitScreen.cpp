@@ -4,6 +4,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Services.h"
 #include "reading/RandomSource.h"
+#include "ui/FocusMarkStyle.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/PictureBox.h"
@@ -66,6 +67,17 @@ ExitScreen::ExitScreen(Forms &forms)
     setTabOrder(m_txtFriendName, m_txtMessage);
     // Exit holds the focus at first, so every box starts out showing its prompt.
     m_cmdClose->setFocus();
+
+    markFocusClearly();
+}
+
+void ExitScreen::markFocusClearly()
+{
+    auto *style = new FocusMarkStyle(Style::focusMark);
+    style->setParent(this);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_cmdClose, m_Check1, m_txtName, m_cmdSubmit, m_txtEmail,
+                                                             m_txtFriendEmail, m_txtFriendName})
+        control->setStyle(style);
 }
 
 void ExitScreen::createHeader()
@@ -91,7 +103,9 @@ void ExitScreen::createHeader()
     m_Check1->setFont(Style::font(14.25));
     Style::setTextColor(m_Check1, Style::checkBlue);
     m_Check1->setCursor(Qt::PointingHandCursor);
-    connect(m_Check1, &QCheckBox::clicked, this, &ExitScreen::Check1_Click);
+    // Its click handler runs whenever its value changes, however it was
+    // changed: by the mouse, Space, or assistive technology's toggle.
+    connect(m_Check1, &QCheckBox::toggled, this, &ExitScreen::Check1_Click);
 
     m_cmdClose = new QPushButton(QStringLiteral("E&xit"), this);
     m_cmdClose->setObjectName(QStringLiteral("cmdClose"));

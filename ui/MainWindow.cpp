@@ -64,6 +64,7 @@ void MainWindow::createMiddlePanel()
     m_cmdFindMajong->move(Twips::point(2400, 960));
     m_cmdFindMajong->setPicture(tileButtonPicture());
     m_cmdFindMajong->setCursor(Qt::PointingHandCursor);
+    m_cmdFindMajong->setButton(true);
     // The only control here that takes the focus, so a screen reader lands
     // on it; it has no keyboard click, so only the mouse or assistive
     // technology's press starts a reading.
