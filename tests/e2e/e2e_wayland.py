@@ -31,12 +31,14 @@ def test(exe, shots):
         p = kx.Program(s, s.launch())
         reader = ka.Reader(s, p)
         main = reader.wait_window("the main window", lambda w: titled(w) and bool(w.find(None, "Welcome to the Kelvaro !")))
+        s.shot("main")
         tiles = [n for n in main.walk() if n.name.startswith("Mahjong tiles")]
         expect(len(tiles) == 1 and "Press" in tiles[0].actions, "no tile button to press: %r" % tiles)
         tiles[0].do("Press")
         reading = reader.wait_window("the reading window", lambda w: titled(w) and bool(w.find("push button", "Back")))
         expect(main not in reader.windows(), "the main window still shows beside the reading window")
         log("drawn:", [n.name for n in reading.find("image")])
+        s.shot("reading")
 
         reading.one("push button", "Back").do("Press")
         main = reader.wait_window("the main window after Back",
@@ -47,6 +49,13 @@ def test(exe, shots):
         screen = reader.wait_window("the exit screen", lambda w: w.name == kx.TITLE
                                     and bool(w.find("push button", "Refer A Friend Now")))
         expect(len(reader.windows()) == 1, "beside the exit screen: %r" % reader.windows())
+        s.shot("exit-screen")
+        # A message of the exit screen comes up over it here too.
+        screen.one("push button", "Refer A Friend Now").do("Press")
+        box = reader.wait_window("the message box", lambda w: w.name == kx.BOX_CAPTION)
+        s.shot("message-box")
+        box.one("push button", "OK").do("Press")
+        reader.wait_gone("the message box", box)
 
         screen.one("push button", "Exit").do("Press")
         s.expect_clean_exit(p.proc)

@@ -269,8 +269,10 @@ class Session:
 
     def start_compositor(self):
         socket = "wayland-kelvaro"
+        # With pixels drawn (pixman) and --debug, the screenshot client can grab
+        # the output.
         self.start_service("weston", ["weston", "--backend=headless-backend.so", "--socket=" + socket,
-                                      "--idle-time=0"], self.server_env())
+                                      "--idle-time=0", "--use-pixman", "--debug"], self.server_env())
         path = os.path.join(self.server_runtime, socket)
         deadline = time.monotonic() + 30
         while not os.path.exists(path + ".lock") or not os.path.exists(path):
@@ -558,15 +560,31 @@ class Session:
             return "no window list: %s" % e
 
     def shot(self, label):
-        if self.wayland:
-            return None  # no X screen to grab
         self.shot_count += 1
         path = os.path.join(self.shots_dir, "%02d-%s.png" % (self.shot_count, label))
+        if self.wayland:
+            return self._wayland_shot(path)
         try:
             self.tool(["import", "-window", "root", path], timeout=30)
         except Failure as e:  # a missing picture must not hide the real result
             log("screenshot failed:", e)
         return path
+
+    def _wayland_shot(self, path):
+        # The compositor's screenshot client writes its picture into its
+        # working folder under a name of its own.
+        folder = tempfile.mkdtemp(dir=self.root)
+        env = self.server_env(WAYLAND_DISPLAY=self.wayland_display)
+        try:
+            subprocess.run(["weston-screenshooter"], env=env, cwd=folder, capture_output=True, timeout=20)
+            grabbed = [f for f in os.listdir(folder) if f.endswith(".png")]
+            if grabbed:
+                shutil.move(os.path.join(folder, grabbed[0]), path)
+                return path
+            log("screenshot failed: weston-screenshooter wrote nothing")
+        except (OSError, subprocess.TimeoutExpired) as e:
+            log("screenshot failed:", e)
+        return None
 
     def click(self, win, x, y):
         self.xdo("mousemove", "--window", win.id, x, y)
