@@ -107,7 +107,7 @@ def check_links(s, check, window, expected, what):
 
 def main_window(s, p, reader, check, main_x):
     main = reader.wait_window("the main window", is_main)
-    ka.print_table("the main window", main.table())
+    ka.print_table("the main window", main)
     check(main.role == "frame", "the main window has role %s" % main.role)
 
     tiles = [n for n in main.walk() if n.name.startswith("Mahjong tiles")]
@@ -152,7 +152,7 @@ def pause_and_reading(s, p, reader, check, main, tile):
     check(not tile.showing, "the tile button is still showing during the pause")
     reading = reader.wait_window("the reading window", is_reading)
     s.shot("reading")
-    ka.print_table("the reading window", reading.table())
+    ka.print_table("the reading window", reading)
 
     images = reading.find("image")
     labels = reading.find("label")
@@ -208,7 +208,7 @@ def pause_and_reading(s, p, reader, check, main, tile):
 def about_box(s, p, reader, check, main_x):
     s.key(main_x, "alt+h", "a")
     about = reader.wait_window("the about box", lambda w: w.role == "dialog" and w.name == kx.TITLE)
-    ka.print_table("the about box", about.table())
+    ka.print_table("the about box", about)
     icons = about.find("image")
     check([n.name for n in icons] == ["Zel Kelvaro"], "the about box's pictures: %r" % icons)
     check_links(s, check, about, [("Visit us at", "home-page"), ("Click here for more details", "fully-branded")],
@@ -223,7 +223,7 @@ def exit_screen(s, p, reader, check, main):
     exits[0].do("Press")
     screen = reader.wait_window("the exit screen", is_exit_screen)
     s.shot("exit-screen")
-    ka.print_table("the exit screen", screen.table())
+    ka.print_table("the exit screen", screen)
     check(screen.role in ("frame", "dialog"), "the exit screen has role %s, not a window's" % screen.role)
     check([n.name for n in screen.find("image")] == ["Zel Kelvaro"], "the exit screen's pictures: %r"
           % screen.find("image"))
@@ -253,7 +253,7 @@ def exit_screen(s, p, reader, check, main):
     # A message of the exit screen is a window of its own, read out with its text.
     screen.one("push button", "Refer A Friend Now").do("Press")
     box = reader.wait_window("the message box", lambda w: w.name == kx.BOX_CAPTION)
-    ka.print_table("a message box", box.table())
+    ka.print_table("a message box", box)
     check(box.role in ("alert", "dialog"), "the message box has role %s" % box.role)
     check(any("Please Enter Proper Email Address" in n.name for n in box.walk()),
           "the message box does not read its text: %r" % box.table())

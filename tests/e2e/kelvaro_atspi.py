@@ -222,7 +222,7 @@ class Reader:
         self.wait(what + " to go", lambda: window not in self.windows(), timeout)
 
 
-def print_table(title, rows):
-    log("accessible tree of %s:" % title)
-    for role, name, actions in rows:
+def print_table(title, window):
+    log("accessible tree of %s: %s %r, description %r" % (title, window.role, window.name, window.description))
+    for role, name, actions in window.table():
         log("  | %s | %s | %s |" % (role, name.replace("\n", " ")[:70], actions))
