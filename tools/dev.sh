@@ -22,6 +22,10 @@ test_packages=(
   # the end-to-end and fault tests drive the real program on a private X
   # display from python3
   xvfb xauth xdotool x11-utils imagemagick python3
+  # a desktop session for the end-to-end tests: a session bus, a window
+  # manager, the accessibility bus with Debian's AT-SPI client for python3,
+  # and a headless Wayland compositor with Qt's Wayland plugin
+  dbus-daemon dbus-bin openbox at-spi2-core python3-pyatspi weston qt6-wayland
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file lintian clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself

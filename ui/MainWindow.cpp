@@ -62,6 +62,11 @@ void MainWindow::createMiddlePanel()
     m_cmdFindMajong->move(Twips::point(2400, 960));
     m_cmdFindMajong->setPicture(tileButtonPicture());
     m_cmdFindMajong->setCursor(Qt::PointingHandCursor);
+    m_cmdFindMajong->setButton(true);
+    // The only control here that takes the focus, so a screen reader lands
+    // on it; it has no keyboard click, so only the mouse or assistive
+    // technology's press starts a reading.
+    m_cmdFindMajong->setFocusPolicy(Qt::TabFocus);
     m_cmdFindMajong->setAccessibleName(QStringLiteral("Mahjong tiles: click to draw a tile"));
     connect(m_cmdFindMajong, &PictureBox::clicked, this, &MainWindow::cmdFindMajong_Click);
 
@@ -95,6 +100,15 @@ void MainWindow::createBottomBand()
     const Offers offers = createOffers(frame, Twips::rect(120, 160, 6225, 615), Qt::AlignHCenter);
     m_lblCobrand = offers.coBrand;
     m_lblFullBrand = offers.fullBrand;
+}
+
+void MainWindow::showAfterReading()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    m_cmdFindMajong->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::cmdFindMajong_Click()
