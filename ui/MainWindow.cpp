@@ -2,7 +2,6 @@
 
 #include "app/Services.h"
 #include "reading/TileAttributes.h"
-#include "ui/ArtResources.h"
 #include "ui/DisplayWindow.h"
 #include "ui/DotShape.h"
 #include "ui/ExitScreen.h"
@@ -23,7 +22,6 @@ namespace {
 
 QPixmap tileButtonPicture()
 {
-    ArtResources::ensureLoaded();
     const bool twice = qApp->devicePixelRatio() > 1.0;
     QPixmap picture = PictureFile::read(twice ? QStringLiteral(":/art/tile-button@2x.jpg")
                                               : QStringLiteral(":/art/tile-button.jpg"),
@@ -68,6 +66,11 @@ void MainWindow::createMiddlePanel()
     m_cmdFindMajong->move(Twips::point(2400, 960));
     m_cmdFindMajong->setPicture(tileButtonPicture());
     m_cmdFindMajong->setCursor(Qt::PointingHandCursor);
+    m_cmdFindMajong->setButton(true);
+    // The only control here that takes the focus, so a screen reader lands
+    // on it; it has no keyboard click, so only the mouse or assistive
+    // technology's press starts a reading.
+    m_cmdFindMajong->setFocusPolicy(Qt::TabFocus);
     m_cmdFindMajong->setAccessibleName(QStringLiteral("Mahjong tiles: click to draw a tile"));
     connect(m_cmdFindMajong, &PictureBox::clicked, this, &MainWindow::cmdFindMajong_Click);
 
@@ -118,6 +121,15 @@ void MainWindow::createBottomBand()
     m_lblFullBrand = offers.fullBrand;
 }
 
+void MainWindow::showAfterReading()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    m_cmdFindMajong->setFocus(Qt::OtherFocusReason);
+}
+
 void MainWindow::cmdFindMajong_Click()
 {
     m_cmdFindMajong->hide();
@@ -154,9 +166,4 @@ void MainWindow::hideForReading()
     // and drawing buffer (over half a megabyte) go now and come back on show.
     // Its position stays with the widget, so it comes back in the same place.
     destroy();
-}
-
-void MainWindow::showAfterReading()
-{
-    show();
 }

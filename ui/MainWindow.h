@@ -26,9 +26,11 @@ public:
     void cmdFindMajong_Click();
 
     // The main window leaves the screen for a reading and comes back on Back.
-    // While it is away it holds no native window and no drawing buffer; it
-    // comes back where it was.
+    // While it is away it holds no native window and no drawing buffer.
     void hideForReading();
+    // Back from a reading: the window returns as the user left it before the
+    // reading, in the same place, even if it was minimised meanwhile: normal,
+    // in front, with the keyboard on the tile button.
     void showAfterReading();
 
 protected:

@@ -1,6 +1,5 @@
 #include "ui/Style.h"
 
-#include "ui/ArtResources.h"
 #include "ui/PictureFile.h"
 
 #include <QFontDatabase>
@@ -10,6 +9,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+
+#include <cmath>
 
 namespace Style {
 
@@ -39,6 +40,16 @@ QFont font(qreal points, bool bold, bool underline)
     QFont f = fontFamily(QStringLiteral("Verdana"), points, bold);
     f.setUnderline(underline);
     return f;
+}
+
+QColor contrasting(const QColor &background)
+{
+    // Relative luminance, as contrast ratios measure it; the two ratios are
+    // equal at about 0.18.
+    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const qreal l = 0.2126 * channel(background.redF()) + 0.7152 * channel(background.greenF())
+                    + 0.0722 * channel(background.blueF());
+    return l < 0.18 ? white : black;
 }
 
 void setTextColor(QWidget *widget, const QColor &color)
@@ -79,7 +90,6 @@ void placeSizedToText(QLabel *label, QPoint topLeft)
 const QIcon &programIcon()
 {
     static const QIcon icon = [] {
-        ArtResources::ensureLoaded();
         // One size, decoded at start and handed to the window system with
         // every window: the 32-pixel drawing, which the about box and the
         // exit screen show as it is and window frames scale down. The

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void exitScreenPassesThroughBack();
     void mainWindowComesBackAsItWas_data();
     void mainWindowComesBackAsItWas();
+    void backRestoresAMinimisedMainWindow();
     void menuDuringThePauseRunsFirst();
     void menuOpenWhenThePauseEnds();
     void closingTheMainWindowDuringThePauseStopsTheReading();
@@ -227,6 +228,26 @@ void TestReading::mainWindowComesBackAsItWas()
         QVERIFY(!main.cmdFindMajong()->isHidden());
         QVERIFY(main.picMessage()->isHidden());
     }
+}
+
+void TestReading::backRestoresAMinimisedMainWindow()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    // Minimised by the user during the pause.
+    app.services.pause = [&main](int) { main.setWindowState(main.windowState() | Qt::WindowMinimized); };
+    main.show();
+    QVERIFY(TestApp::activate(&main));
+    main.cmdFindMajong_Click();
+    DisplayWindow &display = app.forms->frmDisplay();
+    QVERIFY(TestApp::activate(&display));
+
+    display.cmdOK_Click();
+    TestApp::flushDeletes();
+    QVERIFY(main.isVisible());
+    QCOMPARE(main.windowState() & Qt::WindowMinimized, Qt::WindowStates());
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCOMPARE(QApplication::focusWidget(), main.cmdFindMajong());
 }
 
 void TestReading::menuDuringThePauseRunsFirst()
