@@ -715,6 +715,9 @@ class Program:
             raise Failure("no main window to click")
         started = time.monotonic()
         self.client_click(main, TILE_BUTTON)
+        # The main window gives up its native window during the reading (a
+        # new window id after Back); it must come back where it was.
+        self.main_place = (main.x, main.y)
         reading = self.wait("the reading window", self.reading_window)
         log("reading window mapped %.2f s after the click" % (time.monotonic() - started))
         if self.main_window() is not None:
@@ -729,6 +732,9 @@ class Program:
         main = self.wait("the main window after Back", self.main_window, 30)
         if self.reading_window() is not None:
             raise Failure("the reading window is still mapped after Back")
+        place, self.main_place = getattr(self, "main_place", None), None
+        if place is not None and (main.x, main.y) != place:
+            raise Failure("the main window came back at %d, %d instead of %d, %d" % (main.x, main.y) + place)
         return main
 
     def exit_by_menu(self, win):
