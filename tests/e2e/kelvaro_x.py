@@ -29,7 +29,9 @@ import urllib.parse
 
 TITLE = "Zel Kelvaro v1.25"   # every window of the program
 BOX_CAPTION = "Zel Kelvaro"   # its message boxes
-SITE = "https://www.orrinsoftwares.com/zel-free-kelvaro/"
+# The build's site base reaches the tests through the environment (see the
+# tests' CMakeLists), so a build configured for another site checks that one.
+SITE = os.environ.get("KELVARO_SITE_BASE", "https://www.orrinsoftwares.com") + "/zel-free-kelvaro/"
 
 MAIN_CLIENT = (438, 316)
 READING_CLIENT = (680, 441)

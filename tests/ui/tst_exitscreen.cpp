@@ -90,9 +90,12 @@ void TestExitScreen::loadsOnceAndStaysAbove()
 {
     TestApp app;
     QSet<QString> texts;
+    // Each names the forum by the host of the site the build was made for.
+    const QString host = QUrl(QStringLiteral(KELVARO_TEST_SITE_BASE)).host();
+    QVERIFY(!host.isEmpty());
     for (int k = 0; k < 4; ++k) {
         texts.insert(ExitScreen::supportText(k));
-        QVERIFY(ExitScreen::supportText(k).contains(QStringLiteral("www.orrinsoftwares.com")));
+        QVERIFY(ExitScreen::supportText(k).contains(host));
     }
     QCOMPARE(texts.size(), 4);
 
