@@ -13,6 +13,8 @@ packages=(
   # running and testing on a real X display, links through the desktop opener;
   # python3 runs the end-to-end and fault tests that drive the program
   xvfb xauth xdotool xdg-utils x11-utils imagemagick python3
+  # pasting long entries into the real program's boxes (fault tests)
+  xclip
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself

@@ -213,7 +213,7 @@ class Session:
 
     # -- the program ---------------------------------------------------------
 
-    def env(self, path=None, browser=True, config_home=None):
+    def env(self, path=None, browser=True, config_home=None, overrides=None):
         env = {
             "DISPLAY": self.display,
             "HOME": self.home,
@@ -235,6 +235,12 @@ class Session:
         # The sanitizer settings of the suite reach the program too.
         for k, v in os.environ.items():
             if k.split("_")[0] in ("ASAN", "UBSAN", "LSAN"):
+                env[k] = v
+        # A test's own changes; None takes a variable away.
+        for k, v in (overrides or {}).items():
+            if v is None:
+                env.pop(k, None)
+            else:
                 env[k] = v
         return env
 
