@@ -265,17 +265,37 @@ def cut(text, units):
 
 
 def paste(s, win, text, select_all=False):
-    """Puts text on the clipboard (an xclip owns it for as long as needed)
-    and pastes it with Ctrl+V into the box that has the focus."""
+    """Puts text on the clipboard and pastes it with Ctrl+V into the box that
+    has the focus. The xclip that owns the clipboard logs every request it
+    serves; the paste is over once the program has asked for the text and
+    then stayed quiet a while (it may ask for the list of formats first),
+    and the program handles its next input only after that."""
     source = os.path.join(s.root, "clipboard.txt")
     with open(source, "w", encoding="utf-8") as f:
         f.write(text)
-    owner = s.track(["xclip", "-quiet", "-display", s.display, "-selection", "clipboard", "-i", source])
+    served = os.path.join(s.root, "clipboard.log")
+    owner = subprocess.Popen(["xclip", "-quiet", "-display", s.display, "-selection", "clipboard", "-i", source],
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(served, "w"),
+                             start_new_session=True)
+    owner.label = "xclip"
+    s.procs.append(owner)
+
+    def requests():
+        with open(served) as f:
+            return f.read().count("selection request number")
+
     s.wait_for("the clipboard to hold the text", lambda: s.tool(
         ["xclip", "-display", s.display, "-selection", "clipboard", "-o"], ok_status=(0, 1)).stdout == text, 30)
+    before = requests()
     if select_all:
         s.key(win, "ctrl+a")
     s.key(win, "ctrl+v")
+    s.wait_for("the program to ask for the text", lambda: requests() > before, 60)
+    last, quiet_since = requests(), time.monotonic()
+    while time.monotonic() - quiet_since < 1.5:
+        time.sleep(0.1)
+        if requests() != last:
+            last, quiet_since = requests(), time.monotonic()
     owner.terminate()
     owner.wait(10)
 
