@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
 jobs=${JOBS:-2}
 build=build/release
-ours=$build/app/ZelFreeKelvaro
+ours=$build/program/ZelFreeKelvaro
 bare=$build/bench/bare_window
 probe=$build/bench/window_probe
 reading=$build/bench/bench_reading

@@ -43,7 +43,7 @@ install_missing
 build
 case "$mode" in
   run)
-    exec "build/$preset/app/ZelFreeKelvaro"
+    exec "build/$preset/program/ZelFreeKelvaro"
     ;;
   test)
     ctest --preset "$preset" -j "$(nproc)"

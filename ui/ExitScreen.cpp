@@ -49,7 +49,7 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
 
 ExitScreen::ExitScreen(Forms &forms)
     : m_forms(forms)
-    , m_tellAFriend(forms.services().opener, forms.services().messages)
+    , m_tellAFriend(forms.services().opener)
 {
     setObjectName(QStringLiteral("frmExitScreen"));
     Style::makeFixedWindow(this, AppTitle::titleWithVersion());
@@ -343,8 +343,10 @@ void ExitScreen::txtMessage_Change()
 
 void ExitScreen::cmdSubmit_Click()
 {
-    m_tellAFriend.submit({boxText(m_txtName), boxText(m_txtEmail), boxText(m_txtMessage), boxText(m_txtFriendName),
-                          boxText(m_txtFriendEmail)});
+    const QString problem = m_tellAFriend.submit({boxText(m_txtName), boxText(m_txtEmail), boxText(m_txtMessage),
+                                                  boxText(m_txtFriendName), boxText(m_txtFriendEmail)});
+    if (!problem.isEmpty())
+        m_forms.services().messages.show(MessageBoxes::Icon::Critical, AppTitle::title(), problem);
 }
 
 void ExitScreen::Check1_Click()

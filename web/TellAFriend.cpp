@@ -1,7 +1,5 @@
 #include "web/TellAFriend.h"
 
-#include "app/AppTitle.h"
-#include "app/MessageBoxes.h"
 #include "web/SiteAddress.h"
 #include "web/UrlOpener.h"
 
@@ -36,9 +34,8 @@ QString encoded(const QString &value)
 
 } // namespace
 
-TellAFriend::TellAFriend(UrlOpener &opener, MessageBoxes &messages)
+TellAFriend::TellAFriend(UrlOpener &opener)
     : m_opener(opener)
-    , m_messages(messages)
 {
 }
 
@@ -95,31 +92,23 @@ QString TellAFriend::referralAddress(const ReferralFields &fields)
         + u"&taf6=" + encoded(SiteAddress::productFolder());
 }
 
-void TellAFriend::complain(const QString &text)
-{
-    m_messages.show(MessageBoxes::Icon::Critical, AppTitle::title(), text);
-}
-
-void TellAFriend::submit(const ReferralFields &boxTexts)
+QString TellAFriend::submit(const ReferralFields &boxTexts)
 {
     m_fields = trimSpaces(boxTexts);
     const QString problem = emailProblem(m_fields.ReferrerEmail, m_fields.FriendEmail);
-    if (!problem.isEmpty()) {
-        complain(problem);
-        return;
-    }
-    SubmitReferral();
+    if (!problem.isEmpty())
+        return problem;
+    return SubmitReferral();
 }
 
-void TellAFriend::SubmitReferral()
+QString TellAFriend::SubmitReferral()
 {
     const QString problem = referralProblem(m_fields);
-    if (!problem.isEmpty()) {
-        complain(problem);
-        return;
-    }
+    if (!problem.isEmpty())
+        return problem;
     m_referralUrl = referralAddress(m_fields);
     OpenReferralUrl();
+    return {};
 }
 
 void TellAFriend::OpenReferralUrl()

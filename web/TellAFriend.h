@@ -4,12 +4,12 @@
 
 #include <QString>
 
-class MessageBoxes;
 class UrlOpener;
 
 // The refer-a-friend form's logic: the checks, in their fixed order and with
 // their fixed messages, and the address that hands the five texts to the
-// maker's site. The exit screen owns the boxes and calls submit().
+// maker's site. The exit screen owns the boxes, calls submit() and shows
+// the message it gets back; this class shows nothing itself.
 class TellAFriend
 {
 public:
@@ -22,14 +22,16 @@ public:
     static constexpr int emailMaxLength = 254; // the longest address mail servers must take
     static constexpr int messageMaxLength = 1000;
 
-    TellAFriend(UrlOpener &opener, MessageBoxes &messages);
+    explicit TellAFriend(UrlOpener &opener);
 
     // The submit button: keeps the trimmed box texts, checks the two
     // addresses, then SubmitReferral(). Box texts in taf1..taf5 order.
-    void submit(const ReferralFields &boxTexts);
+    // Returns the failed check's message, or empty text when it was sent.
+    QString submit(const ReferralFields &boxTexts);
 
-    // Checks the kept texts and, when they pass, builds and opens the address.
-    void SubmitReferral();
+    // Checks the kept texts and, when they pass, builds and opens the
+    // address. Returns the failed check's message, or empty text.
+    QString SubmitReferral();
     void OpenReferralUrl();
 
     // The texts kept by the last submit(), and the last address built.
@@ -52,10 +54,7 @@ public:
     static QString referralAddress(const ReferralFields &fields);
 
 private:
-    void complain(const QString &text);
-
     UrlOpener &m_opener;
-    MessageBoxes &m_messages;
     ReferralFields m_fields;
     QString m_referralUrl;
 };

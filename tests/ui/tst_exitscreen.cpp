@@ -198,6 +198,9 @@ void TestExitScreen::submitRunsTheChecksOfTheBoxes()
     screen.cmdSubmit()->click();
     QCOMPARE(app.messages.shown.size(), 1);
     QCOMPARE(app.messages.shown.last().text, QStringLiteral("Please Enter Proper Email Address"));
+    QCOMPARE(app.messages.shown.last().icon, MessageBoxes::Icon::Critical);
+    QCOMPARE(app.messages.shown.last().caption, QStringLiteral("Zel Kelvaro"));
+    QVERIFY(!app.messages.shown.last().question);
 
     box(screen, "txtEmail")->setText(QStringLiteral("ann@example.org"));
     box(screen, "txtFriendEmail")->setText(QStringLiteral("bo@example.org"));

@@ -1,5 +1,4 @@
 #include "RecordingUrlOpener.h"
-#include "ScriptedMessageBoxes.h"
 
 #include "web/SiteAddress.h"
 #include "web/TellAFriend.h"
@@ -235,21 +234,15 @@ void TestTellAFriend::submit()
     QFETCH(ReferralFields, kept);
 
     RecordingUrlOpener opener;
-    ScriptedMessageBoxes messages;
-    TellAFriend form(opener, messages);
-    form.submit(boxes);
+    TellAFriend form(opener);
+    const QString problem = form.submit(boxes);
 
     QVERIFY(form.fields() == kept);
+    QCOMPARE(problem, message);
     if (!message.isEmpty()) {
-        QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.shown.first().text, message);
-        QCOMPARE(messages.shown.first().icon, MessageBoxes::Icon::Critical);
-        QCOMPARE(messages.shown.first().caption, QStringLiteral("Zel Kelvaro"));
-        QVERIFY(!messages.shown.first().question);
         QVERIFY(opener.opened.isEmpty());
         return;
     }
-    QVERIFY(messages.shown.isEmpty());
     QCOMPARE(opener.opened.size(), 1);
     QCOMPARE(opener.opened.first(), form.ReferralUrl());
     checkSent(opener.opened.first(), kept);
@@ -318,19 +311,14 @@ void TestTellAFriend::referralChecks()
     QFETCH(QString, message);
 
     RecordingUrlOpener opener;
-    ScriptedMessageBoxes messages;
-    TellAFriend form(opener, messages);
+    TellAFriend form(opener);
     form.setFields(kept);
-    form.SubmitReferral();
+    QCOMPARE(form.SubmitReferral(), message);
 
     if (message.isEmpty()) {
-        QVERIFY(messages.shown.isEmpty());
         QCOMPARE(opener.opened.size(), 1);
         return;
     }
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown.first().text, message);
-    QCOMPARE(messages.shown.first().icon, MessageBoxes::Icon::Critical);
     QVERIFY(opener.opened.isEmpty());
     QVERIFY(form.ReferralUrl().isEmpty());
 }
@@ -352,17 +340,16 @@ void TestTellAFriend::addressForPlainForm()
 void TestTellAFriend::submittingAgainSendsSameRequestAgain()
 {
     RecordingUrlOpener opener;
-    ScriptedMessageBoxes messages;
-    TellAFriend form(opener, messages);
-    form.submit(goodBoxes());
-    form.submit(goodBoxes());
+    TellAFriend form(opener);
+    QCOMPARE(form.submit(goodBoxes()), QString());
+    QCOMPARE(form.submit(goodBoxes()), QString());
 
     QCOMPARE(opener.opened.size(), 2);
     QCOMPARE(opener.opened.at(0), opener.opened.at(1));
-    QVERIFY(messages.shown.isEmpty());
 
     // A later failing press keeps its own texts but sends nothing.
-    form.submit(with(goodBoxes(), &ReferralFields::ReferrerName, QString()));
+    QCOMPARE(form.submit(with(goodBoxes(), &ReferralFields::ReferrerName, QString())),
+             QStringLiteral("Please Enter Your Name"));
     QCOMPARE(opener.opened.size(), 2);
     QCOMPARE(form.fields().ReferrerName, QString());
 }
@@ -380,11 +367,8 @@ void TestTellAFriend::veryLongFieldsMakeOneRequest()
     boxes.FriendName = longText;
 
     RecordingUrlOpener opener;
-    ScriptedMessageBoxes messages;
-    TellAFriend form(opener, messages);
-    form.submit(boxes);
-
-    QVERIFY(messages.shown.isEmpty());
+    TellAFriend form(opener);
+    QCOMPARE(form.submit(boxes), QString());
     QCOMPARE(opener.opened.size(), 1);
     checkSent(opener.opened.first(), boxes);
 }

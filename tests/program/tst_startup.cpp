@@ -4,7 +4,7 @@
 #include "app/CoBrandChoice.h"
 #include "app/InstanceGuard.h"
 #include "app/SettingsCodec.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "app/UpdateReminder.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"

@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "program/Startup.h"
 
 #include "app/CoBrandChoice.h"
 #include "app/InstanceGuard.h"
