@@ -7,6 +7,7 @@
 #include "app/UpdateReminder.h"
 #include "program/Startup.h"
 #include "reading/ProgramRandom.h"
+#include "ui/AccessibleFactory.h"
 #include "ui/DialogMessageBoxes.h"
 #include "ui/Forms.h"
 #include "ui/Style.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(Style::programIcon());
     // Ties the windows to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orrinsoftwares.ZelKelvaro"));
+    installAccessibleFactory();
 
     ProgramRandom random;
     DesktopUrlOpener opener;

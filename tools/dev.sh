@@ -1,29 +1,42 @@
 #!/usr/bin/env bash
 # One-stop set-up for a fresh Debian 12 machine.
-#   tools/dev.sh run    install what is missing, build, start the program
-#   tools/dev.sh test   install what is missing, build, run every test
+#   tools/dev.sh run    install what building and running need, build the
+#                       program, start it
+#   tools/dev.sh test   install what the tests need too, build everything,
+#                       run every test
+# KELVARO_PRESET picks the configure, build and test preset (default: default).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 mode=${1:-run}
 preset=${KELVARO_PRESET:-default}
 
-packages=(
+# What building and running the program need.
+run_packages=(
   build-essential cmake ninja-build qt6-base-dev fonts-dejavu-core
-  # running and testing on a real X display, links through the desktop opener;
-  # python3 runs the end-to-end and fault tests that drive the program
-  xvfb xauth xdotool xdg-utils x11-utils imagemagick python3
+  # the program opens the maker's pages through the desktop opener
+  xdg-utils
+)
+# What the tests need besides: Qt Test comes with qt6-base-dev.
+test_packages=(
+  # the end-to-end and fault tests drive the real program on a private X
+  # display from python3
+  xvfb xauth xdotool x11-utils imagemagick python3
   # pasting long entries into the real program's boxes (fault tests)
   xclip
+  # a desktop session for the end-to-end tests: a session bus, a window
+  # manager, the accessibility bus with Debian's AT-SPI client for python3,
+  # and a headless Wayland compositor with Qt's Wayland plugin
+  dbus-daemon dbus-bin openbox at-spi2-core python3-pyatspi weston qt6-wayland
   # packaging checks, sanitizers and fuzzing
-  desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev file lintian clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself
   libx11-dev
 )
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -34,18 +47,22 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The run build leaves the tests out, so it needs neither Qt Test nor Python;
+# the test build turns them back on in the same build folder.
 build() {
-  cmake --preset "$preset"
+  cmake --preset "$preset" -DBUILD_TESTING="$1"
   cmake --build --preset "$preset" -j "$(nproc)"
 }
 
-install_missing
-build
 case "$mode" in
   run)
+    install_missing "${run_packages[@]}"
+    build OFF
     exec "build/$preset/program/ZelFreeKelvaro"
     ;;
   test)
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    build ON
     ctest --preset "$preset" -j "$(nproc)"
     ;;
   *)

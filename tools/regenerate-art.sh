@@ -1,6 +1,7 @@
 #!/bin/sh
 # Redraws every committed picture in resources/ (tiles, tile button, icons,
-# contact sheet, kelvaro.qrc) with the artwork generator.
+# contact sheet) and the list the build compiles in (artwork.cmake) with the
+# artwork generator.
 #
 #   tools/regenerate-art.sh          # from anywhere inside the repository
 #

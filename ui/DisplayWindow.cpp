@@ -66,27 +66,37 @@ void DisplayWindow::createMiddlePanel()
     m_picMajong->move(Twips::point(4793, 240));
     m_picMajong->setPicture(TileImageList().picture(1));
 
-    heading(frame, QStringLiteral("Label3"), QStringLiteral("Name"), Twips::point(4800, 1320));
-    heading(frame, QStringLiteral("Label4"), QStringLiteral("English Name"), Twips::point(960, 1320));
-    heading(frame, QStringLiteral("Label5"), QStringLiteral("Chinese Character"), Twips::point(7440, 1320));
+    // Created in the order the eye reads them, row by row from the left, so
+    // a screen reader reads them out in that order too; each value is
+    // labelled by the heading above it.
+    QLabel *englishHeading = heading(frame, QStringLiteral("Label4"), QStringLiteral("English Name"),
+                                     Twips::point(960, 1320));
+    QLabel *nameHeading = heading(frame, QStringLiteral("Label3"), QStringLiteral("Name"), Twips::point(4800, 1320));
+    QLabel *characterHeading = heading(frame, QStringLiteral("Label5"), QStringLiteral("Chinese Character"),
+                                       Twips::point(7440, 1320));
 
-    m_lblName = value(frame, QStringLiteral("lblName"), Style::font(9.75, true), Style::cyan);
-    m_lblName->move(Twips::point(4635, 1680));
     m_lblEnglishName = value(frame, QStringLiteral("lblEnglishName"), Style::font(9, true), Style::magenta);
     m_lblEnglishName->move(Twips::point(825, 1680));
+    m_lblName = value(frame, QStringLiteral("lblName"), Style::font(9.75, true), Style::cyan);
+    m_lblName->move(Twips::point(4635, 1680));
     m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Style::font(9, true), Style::magenta);
     m_lblChineseCharacter->move(Twips::point(7425, 1680));
     for (QLabel *label : {m_lblName, m_lblEnglishName, m_lblChineseCharacter})
         setAutoSizedCaption(label, QString());
+    englishHeading->setBuddy(m_lblEnglishName);
+    nameHeading->setBuddy(m_lblName);
+    characterHeading->setBuddy(m_lblChineseCharacter);
 
-    heading(frame, QStringLiteral("Label2"), QStringLiteral("About Your Mahjong"), Twips::point(4110, 2280));
+    QLabel *aboutHeading = heading(frame, QStringLiteral("Label2"), QStringLiteral("About Your Mahjong"),
+                                   Twips::point(4110, 2280));
     // Fixed box: a long text wraps and is cut off at the bottom, never scrolls.
     m_lblDescription = value(frame, QStringLiteral("lblDescription"), Style::font(8.25, true), Style::magenta);
     m_lblDescription->setGeometry(Twips::rect(120, 2640, 10020, 1200));
     m_lblDescription->setWordWrap(true);
+    aboutHeading->setBuddy(m_lblDescription);
 
     createAttributePanels(frame);
-    updatePictureName();
+    updateSummary();
 }
 
 DisplayWindow::Panel DisplayWindow::createPanel(QWidget *frame, const QString &name,
@@ -104,6 +114,7 @@ DisplayWindow::Panel DisplayWindow::createPanel(QWidget *frame, const QString &n
         QLabel *label = value(p.frame, valueName, Style::font(9, true), Style::magenta);
         label->setGeometry(box);
         label->setWordWrap(true);
+        p.headings.at(p.values.size())->setBuddy(label);
         p.values << label;
     }
     p.frame->hide();
@@ -185,13 +196,12 @@ void DisplayWindow::setPicture(const QPixmap &picture)
 void DisplayWindow::setName(const QString &text)
 {
     setAutoSizedCaption(m_lblName, text);
-    updatePictureName();
 }
 
 void DisplayWindow::setEnglishName(const QString &text)
 {
     setAutoSizedCaption(m_lblEnglishName, text);
-    updatePictureName();
+    updateSummary();
 }
 
 void DisplayWindow::setChineseCharacter(const QString &text)
@@ -202,6 +212,7 @@ void DisplayWindow::setChineseCharacter(const QString &text)
 void DisplayWindow::setDescription(const QString &text)
 {
     m_lblDescription->setText(text);
+    updateSummary();
 }
 
 void DisplayWindow::showAttributes(const TileAttributes &attributes)
@@ -214,12 +225,13 @@ void DisplayWindow::showAttributes(const TileAttributes &attributes)
     p.frame->show();
 }
 
-void DisplayWindow::updatePictureName()
+void DisplayWindow::updateSummary()
 {
-    // A screen reader names the tile picture after the tile it shows.
-    m_picMajong->setAccessibleName(m_lblName->text().isEmpty()
-                                       ? QStringLiteral("Mahjong tile")
-                                       : m_lblName->text().trimmed() + u", " + m_lblEnglishName->text());
+    // A screen reader names the picture after the tile it shows, and hears
+    // the tile and its meaning as the window opens, without looking for them.
+    const QString english = m_lblEnglishName->text().trimmed();
+    m_picMajong->setAccessibleName(english.isEmpty() ? QStringLiteral("Mahjong tile") : english);
+    setAccessibleDescription(english.isEmpty() ? QString() : english + u". " + m_lblDescription->text().trimmed());
 }
 
 void DisplayWindow::cmdOK_Click()
@@ -231,7 +243,7 @@ void DisplayWindow::cmdOK_Click()
     m_picWind.frame->hide();
     m_picSeason.frame->hide();
     forms().unloadDisplay();
-    forms().frmMain().show();
+    forms().frmMain().showAfterReading();
     forms().frmExitScreen().hide();
 }
 

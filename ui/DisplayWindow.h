@@ -56,7 +56,7 @@ private:
                       const QList<std::pair<QString, QRect>> &values);
     Panel &panel(TileAttributes::Panel which);
     void setAutoSizedCaption(QLabel *label, const QString &text);
-    void updatePictureName();
+    void updateSummary();
 
     void mnuFileBack_Click();
     void cmdExit_Click();

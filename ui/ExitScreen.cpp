@@ -4,6 +4,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Services.h"
 #include "reading/RandomSource.h"
+#include "ui/FocusMarkStyle.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/PictureBox.h"
@@ -75,6 +76,17 @@ ExitScreen::ExitScreen(Forms &forms)
     setTabOrder(m_txtFriendName, m_txtMessage);
     // Exit holds the focus at first, so every box starts out showing its prompt.
     m_cmdClose->setFocus();
+
+    markFocusClearly();
+}
+
+void ExitScreen::markFocusClearly()
+{
+    auto *style = new FocusMarkStyle(Style::focusMark);
+    style->setParent(this);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_cmdClose, m_Check1, m_txtName, m_cmdSubmit, m_txtEmail,
+                                                             m_txtFriendEmail, m_txtFriendName})
+        control->setStyle(style);
 }
 
 void ExitScreen::createHeader()
@@ -100,7 +112,9 @@ void ExitScreen::createHeader()
     m_Check1->setFont(Style::font(14.25));
     Style::setTextColor(m_Check1, Style::checkBlue);
     m_Check1->setCursor(Qt::PointingHandCursor);
-    connect(m_Check1, &QCheckBox::clicked, this, &ExitScreen::Check1_Click);
+    // Its click handler runs whenever its value changes, however it was
+    // changed: by the mouse, Space, or assistive technology's toggle.
+    connect(m_Check1, &QCheckBox::toggled, this, &ExitScreen::Check1_Click);
 
     m_cmdClose = new QPushButton(QStringLiteral("E&xit"), this);
     m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -141,11 +155,14 @@ void ExitScreen::createReferralFrame()
     Style::setTextColor(m_cmdSubmit, Style::black);
     connect(m_cmdSubmit, &QPushButton::clicked, this, &ExitScreen::cmdSubmit_Click);
 
-    // Below the frame's visible area: nobody sees it, so unless someone tabs
-    // into it and types, it keeps its load-time text (prompt plus a line break).
+    // Placed below the frame's visible area, where nobody sees it, and kept
+    // hidden, so neither Tab nor a screen reader reaches it: a box the user
+    // cannot see must not take the keys, and it keeps its load-time text
+    // (prompt plus a line break) for the referral.
     m_txtMessage = new QPlainTextEdit(m_Frame2);
     addTextBox(m_txtMessage, QStringLiteral("txtMessage"), QStringLiteral("Your Message"),
                QStringLiteral("Your Message\r\n"), Twips::rect(4800, 3600, 1815, 495));
+    m_txtMessage->hide();
     connect(m_txtMessage, &QPlainTextEdit::textChanged, this, &ExitScreen::txtMessage_Change);
 }
 

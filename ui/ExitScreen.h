@@ -46,6 +46,7 @@ private:
     void createHeader();
     void createReferralFrame();
     void createDownloadFrame();
+    void markFocusClearly();
     void addTextBox(QWidget *box, const QString &name, const QString &prompt, const QString &loadText,
                     const QRect &geometry);
 

@@ -1,5 +1,8 @@
 #include "ui/LinkLabel.h"
 
+#include "ui/LinkLabelAccessible.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 
 LinkLabel::LinkLabel(const QString &text, QWidget *parent)
@@ -8,6 +11,29 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent)
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);
+}
+
+void LinkLabel::click()
+{
+    Q_EMIT clicked();
+}
+
+bool LinkLabel::event(QEvent *event)
+{
+    const bool handled = QLabel::event(event);
+    // Brought to the front (or sent back), a link may now cover a sibling
+    // link or stop covering it: a screen reader learns which one shows.
+    if (event->type() == QEvent::ZOrderChange && parentWidget() && QAccessible::isActive()) {
+        const auto siblings = parentWidget()->findChildren<LinkLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        for (LinkLabel *link : siblings) {
+            if (!link->isVisible())
+                continue;
+            QAccessibleEvent change(link, LinkLabelAccessible::covered(link) ? QAccessible::ObjectHide
+                                                                             : QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&change);
+        }
+    }
+    return handled;
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent *event)
@@ -22,5 +48,5 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     event->accept();
     if (click)
-        Q_EMIT clicked();
+        this->click();
 }

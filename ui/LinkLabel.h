@@ -10,10 +10,14 @@ class LinkLabel final : public QLabel
 public:
     LinkLabel(const QString &text, QWidget *parent);
 
+    // What a mouse click does; assistive technology's press comes here.
+    void click();
+
 Q_SIGNALS:
     void clicked();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -2,7 +2,6 @@
 
 #include "app/Services.h"
 #include "reading/TileAttributes.h"
-#include "ui/ArtResources.h"
 #include "ui/DisplayWindow.h"
 #include "ui/DotShape.h"
 #include "ui/ExitScreen.h"
@@ -21,7 +20,6 @@ namespace {
 
 QPixmap tileButtonPicture()
 {
-    ArtResources::ensureLoaded();
     const bool twice = qApp->devicePixelRatio() > 1.0;
     QPixmap picture(twice ? QStringLiteral(":/art/tile-button@2x.jpg") : QStringLiteral(":/art/tile-button.jpg"));
     if (twice)
@@ -64,6 +62,11 @@ void MainWindow::createMiddlePanel()
     m_cmdFindMajong->move(Twips::point(2400, 960));
     m_cmdFindMajong->setPicture(tileButtonPicture());
     m_cmdFindMajong->setCursor(Qt::PointingHandCursor);
+    m_cmdFindMajong->setButton(true);
+    // The only control here that takes the focus, so a screen reader lands
+    // on it; it has no keyboard click, so only the mouse or assistive
+    // technology's press starts a reading.
+    m_cmdFindMajong->setFocusPolicy(Qt::TabFocus);
     m_cmdFindMajong->setAccessibleName(QStringLiteral("Mahjong tiles: click to draw a tile"));
     connect(m_cmdFindMajong, &PictureBox::clicked, this, &MainWindow::cmdFindMajong_Click);
 
@@ -97,6 +100,15 @@ void MainWindow::createBottomBand()
     const Offers offers = createOffers(frame, Twips::rect(120, 160, 6225, 615), Qt::AlignHCenter);
     m_lblCobrand = offers.coBrand;
     m_lblFullBrand = offers.fullBrand;
+}
+
+void MainWindow::showAfterReading()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    m_cmdFindMajong->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::cmdFindMajong_Click()

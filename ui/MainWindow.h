@@ -25,6 +25,11 @@ public:
     // The reading: wait, draw a tile, show it in the reading window.
     void cmdFindMajong_Click();
 
+    // Back from a reading: the window returns as the user left it before the
+    // reading, even if it was minimised meanwhile: normal, in front, with the
+    // keyboard on the tile button.
+    void showAfterReading();
+
 private:
     void createTopBand();
     void createMiddlePanel();

@@ -19,6 +19,11 @@ void PictureBox::setPicture(const QPixmap &picture)
     update();
 }
 
+void PictureBox::click()
+{
+    Q_EMIT clicked();
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -27,6 +32,14 @@ void PictureBox::paintEvent(QPaintEvent *)
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     painter.drawPixmap(QPoint(m_border, m_border), m_picture);
+
+    // Shown once the keyboard is in use, as the style does for its controls.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        const QColor behind = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Style::black;
+        painter.setPen(QPen(Style::contrasting(behind), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
@@ -39,5 +52,5 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        Q_EMIT clicked();
+        this->click();
 }

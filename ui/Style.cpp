@@ -1,11 +1,11 @@
 #include "ui/Style.h"
 
-#include "ui/ArtResources.h"
-
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QScreen>
+
+#include <cmath>
 
 namespace Style {
 
@@ -23,6 +23,16 @@ QFont font(qreal points, bool bold, bool underline)
     QFont f = fontFamily(QStringLiteral("Verdana"), points, bold);
     f.setUnderline(underline);
     return f;
+}
+
+QColor contrasting(const QColor &background)
+{
+    // Relative luminance, as contrast ratios measure it; the two ratios are
+    // equal at about 0.18.
+    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const qreal l = 0.2126 * channel(background.redF()) + 0.7152 * channel(background.greenF())
+                    + 0.0722 * channel(background.blueF());
+    return l < 0.18 ? white : black;
 }
 
 void setTextColor(QWidget *widget, const QColor &color)
@@ -63,7 +73,6 @@ void placeSizedToText(QLabel *label, QPoint topLeft)
 const QIcon &programIcon()
 {
     static const QIcon icon = [] {
-        ArtResources::ensureLoaded();
         QIcon i;
         // Window icons only: each size is decoded at start and handed to the
         // window system for every window, so the large launcher sizes (which

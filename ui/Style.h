@@ -27,10 +27,16 @@ inline const QColor darkBlue{0, 0, 128};
 inline const QColor checkBlue{0, 0, 192};
 inline const QColor buttonGrey{192, 192, 192};
 inline const QColor flatBorder{128, 128, 128};
+// The keyboard focus mark on the exit screen: at least 3:1 against both its
+// white window and its navy frames.
+inline const QColor focusMark{40, 130, 190};
 
 // Verdana where installed, else the closest free sans.
 QFont font(qreal points, bool bold = false, bool underline = false);
 QFont fontFamily(const QString &family, qreal points, bool bold = false);
+
+// White or black, whichever stands out more against the given colour.
+QColor contrasting(const QColor &background);
 
 void setTextColor(QWidget *widget, const QColor &color);
 void setBackground(QWidget *widget, const QColor &color);

@@ -1,6 +1,5 @@
 #include "ui/TileImageList.h"
 
-#include "ui/ArtResources.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
@@ -73,7 +72,6 @@ QPixmap TileImageList::picture(int position, qreal devicePixelRatio) const
     const bool twice = devicePixelRatio > 1.0;
     QPixmap &cached = (twice ? m_twice : m_single)[std::size_t(position - 1)];
     if (cached.isNull()) {
-        ArtResources::ensureLoaded();
         // Decoded on first use: a reading needs one picture, not forty-two.
         const QString path = (twice ? u":/tiles/2x/" : u":/tiles/1x/") + key(position);
         cached = QPixmap(path);

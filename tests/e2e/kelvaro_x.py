@@ -1,10 +1,14 @@
-"""Drive the real ZelFreeKelvaro on a private Xvfb display, from outside.
+"""Drive the real ZelFreeKelvaro on a private display, from outside.
 
-Shared by the end-to-end test (tests/e2e) and the fault tests (tests/faults).
-Everything the program sees is the test's own: display, HOME, config and
-runtime folders, and a stand-in browser (the BROWSER variable) that appends
-every address it is given to a file. Input goes in as real X events through
-xdotool; what the program shows is read back with xdotool, xwininfo and xprop.
+Shared by the end-to-end tests (tests/e2e), the screen-reader test
+(tests/a11y) and the fault tests (tests/faults). Everything the program sees
+is the test's own: display, session bus, HOME, config and runtime folders,
+and a stand-in browser (the BROWSER variable) that appends every address it
+is given to a file. On X, input goes in as real X events through xdotool and
+what the program shows is read back with xdotool, xwininfo and xprop; a
+session may add a window manager (openbox) and an accessibility bus. A
+Wayland session (weston's headless backend) has neither X tools nor input
+events: it is driven through the accessibility bus alone (kelvaro_atspi.py).
 
 Xvfb here now and then hangs up on a new connection before answering it: seen
 with several xdg-open processes starting at once, measured as up to 96 of 200
@@ -32,7 +36,9 @@ BOX_CAPTION = "Zel Kelvaro"   # its message boxes
 # The build's site base reaches the tests through the environment (see the
 # tests' CMakeLists), so a build configured for another site checks that one.
 SITE = os.environ.get("KELVARO_SITE_BASE", "https://www.orrinsoftwares.com") + "/zel-free-kelvaro/"
+SITE_HOST = urllib.parse.urlsplit(SITE).hostname  # as the windows' texts name the site
 
+SCREEN = (1280, 1024)
 MAIN_CLIENT = (438, 316)
 READING_CLIENT = (680, 441)
 EXIT_SCREEN = (741, 315)      # no menu bar
@@ -50,6 +56,25 @@ REFER_BUTTON = (248, 297)
 EXIT_SCREEN_EXIT = (441, 196)
 
 SKIP = 77  # the SKIP_RETURN_CODE these tests are registered with
+
+# The session bus of every run: a bus of the test's own that starts no
+# service by itself (no service folders), so nothing the desktop installs
+# (the accessibility bus, say) comes up unless a test starts it. Other users
+# may connect: a program started as "nobody" shares it.
+_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=%s</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
 
 # What X clients print when they could not reach the server: worth another try.
 _CONNECT_FAILURES = ("Can't open display", "unable to open display", "Failed creating new xdo",
@@ -104,13 +129,21 @@ class Session:
     it ends every process the session started, and the display, also when the
     test failed or was interrupted."""
 
-    def __init__(self, exe, shots_dir, name="e2e", unprivileged=False):
+    def __init__(self, exe, shots_dir, name="e2e", unprivileged=False, window_manager=False,
+                 accessibility=False, wayland=False):
         self.exe = os.path.abspath(exe)
         self.shots_dir = shots_dir
         self.shot_count = 0
         self.procs = []
+        # The session's own servers, ended last, in reverse order.
+        self.services = []
         self.xvfb = None
         self.display = None
+        self.wayland_display = None
+        self.bus_address = None
+        self.window_manager = window_manager
+        self.accessibility = accessibility
+        self.wayland = wayland
         self.user = None
         if unprivileged and os.geteuid() == 0:
             # Root reads and writes any file whatever its mode, so a file the
@@ -125,10 +158,14 @@ class Session:
         self.data = os.path.join(self.root, "xdg-data")
         self.record = os.path.join(self.root, "browser.log")
         self.browser = os.path.join(self.root, "browser")
+        # The session's servers keep their sockets and state here, so the
+        # program's own runtime folder holds only what the program made.
+        self.server_runtime = os.path.join(self.root, "server-runtime")
         for d in (self.home, self.config, self.data):
             os.makedirs(d, exist_ok=True)
-        os.makedirs(self.runtime, mode=0o700)
-        os.chmod(self.runtime, 0o700)
+        for d in (self.runtime, self.server_runtime):
+            os.makedirs(d, mode=0o700)
+            os.chmod(d, 0o700)
         self.write_browser(0)
         open(self.record, "w").close()
         shutil.rmtree(shots_dir, ignore_errors=True)
@@ -140,7 +177,15 @@ class Session:
         signal.signal(signal.SIGTERM, _raise_on_signal)
         signal.signal(signal.SIGINT, _raise_on_signal)
         try:
-            self.start_display()
+            if self.wayland:
+                self.start_compositor()
+            else:
+                self.start_display()
+            self.start_bus()
+            if self.window_manager:
+                self.start_window_manager()
+            if self.accessibility:
+                self.start_accessibility_bus()
         except BaseException:
             self.close()
             raise
@@ -153,7 +198,7 @@ class Session:
     def start_display(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.root, "xvfb.log"), "w"), start_new_session=True)
         os.close(write_end)
@@ -174,6 +219,73 @@ class Session:
         self.display = ":" + text.decode().strip()
         log("display", self.display, "profile", self.root)
 
+    def server_env(self, **extra):
+        env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": self.home,
+               "XDG_RUNTIME_DIR": self.server_runtime, "XDG_CONFIG_HOME": self.config}
+        if self.display:
+            env["DISPLAY"] = self.display
+        if self.bus_address:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        env.update(extra)
+        return env
+
+    def start_service(self, label, args, env, **kwargs):
+        out = open(os.path.join(self.root, label + ".log"), "w")
+        kwargs.setdefault("stdout", out)
+        p = subprocess.Popen(args, env=env, cwd=self.root, stdin=subprocess.DEVNULL, stderr=out,
+                             start_new_session=True, **kwargs)
+        p.label = label
+        self.services.append(p)
+        return p
+
+    def start_bus(self):
+        config = os.path.join(self.root, "session-bus.conf")
+        with open(config, "w") as f:
+            f.write(_BUS_CONFIG % self.server_runtime)
+        bus = self.start_service("session-bus", ["dbus-daemon", "--config-file=" + config, "--nofork",
+                                                 "--print-address=1"],
+                                 self.server_env(), stdout=subprocess.PIPE)
+        ready, _, _ = select.select([bus.stdout], [], [], 30)
+        line = bus.stdout.readline().decode().strip() if ready else ""
+        if not line:
+            raise Failure("the session bus did not start (see %s/session-bus.log)" % self.root)
+        self.bus_address = line
+
+    def _bus_has(self, name):
+        r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name],
+                           env=self.server_env(), capture_output=True, text=True, timeout=20)
+        return "boolean true" in r.stdout
+
+    def start_window_manager(self):
+        self.start_service("openbox", ["openbox", "--sm-disable"], self.server_env())
+        # Managing the screen once it names itself on the root window.
+        self.wait_for("the window manager", lambda: "window id" in self.tool(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, 30)
+
+    def start_accessibility_bus(self):
+        # The launcher reads the desktop's settings schemas, so it sees the
+        # system's data folders; its settings stay in memory.
+        env = self.server_env(XDG_DATA_DIRS="/usr/local/share:/usr/share", GSETTINGS_BACKEND="memory")
+        self.start_service("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env)
+        self.wait_for("the accessibility bus", lambda: self._bus_has("org.a11y.Bus"), 30)
+
+    def start_compositor(self):
+        socket = "wayland-kelvaro"
+        # With pixels drawn (pixman) and --debug, the screenshot client can grab
+        # the output.
+        self.start_service("weston", ["weston", "--backend=headless-backend.so", "--socket=" + socket,
+                                      "--idle-time=0", "--use-pixman", "--debug"], self.server_env())
+        path = os.path.join(self.server_runtime, socket)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(path + ".lock") or not os.path.exists(path):
+            if time.monotonic() > deadline or self.services[-1].poll() is not None:
+                raise Failure("weston did not start (see %s/weston.log)" % self.root)
+            time.sleep(0.05)
+        # An absolute path: the program's runtime folder stays its own.
+        self.wayland_display = path
+        log("wayland display", path, "profile", self.root)
+
     def close(self):
         for p in self.procs:
             if p.poll() is None:
@@ -183,6 +295,16 @@ class Session:
                 except ProcessLookupError:
                     pass
                 p.wait()
+        for p in reversed(self.services):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+                    p.wait()
+                except ProcessLookupError:
+                    pass
         if self.xvfb and self.xvfb.poll() is None:
             self.xvfb.terminate()
             try:
@@ -215,7 +337,6 @@ class Session:
 
     def env(self, path=None, browser=True, config_home=None, overrides=None):
         env = {
-            "DISPLAY": self.display,
             "HOME": self.home,
             "XDG_CONFIG_HOME": config_home or self.config,
             "XDG_RUNTIME_DIR": self.runtime,
@@ -226,8 +347,16 @@ class Session:
             "XDG_CONFIG_DIRS": self.data,
             "PATH": path if path is not None else "/usr/local/bin:/usr/bin:/bin",
             "LC_ALL": "C.UTF-8",
-            "QT_QPA_PLATFORM": "xcb",
+            "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
         }
+        if self.wayland:
+            env["QT_QPA_PLATFORM"] = "wayland"
+            env["WAYLAND_DISPLAY"] = self.wayland_display
+        else:
+            env["QT_QPA_PLATFORM"] = "xcb"
+            env["DISPLAY"] = self.display
+        if self.accessibility:
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         if browser:
             env["BROWSER"] = self.browser
         if self.user:
@@ -320,14 +449,17 @@ class Session:
         return self.tool(["xdotool"] + [str(a) for a in args]).stdout
 
     def windows(self, pid=None):
-        """Mapped top-level windows (children of the root: there is no window
-        manager) that have a name, with their geometry and owner; only those
-        of process pid when given."""
+        """Mapped top-level windows that have a name, with their client
+        geometry on the screen and their owner; only those of process pid
+        when given."""
+        if self.window_manager:
+            return self._managed_windows(pid)
         search = ["xdotool", "search", "--maxdepth", "1", "--onlyvisible"]
         search += ["--pid", str(pid)] if pid else ["--name", ""]
         visible = {int(v) for v in self.tool(search, ok_status=(0, 1)).stdout.split()}
         if not visible:
             return []
+        # Without a window manager the top-level windows are the root's children.
         tree = self.tool(["xwininfo", "-root", "-children"]).stdout
         result = []
         for line in tree.splitlines():
@@ -335,16 +467,84 @@ class Session:
             if not m or int(m.group(1), 16) not in visible:
                 continue
             wid = int(m.group(1), 16)
-            owner = pid
+            owner = self.owner(wid) if pid is None else pid
             if owner is None:
-                # Asked every time: a window id can come back with a new owner.
-                props = self.tool(["xprop", "-id", hex(wid), "_NET_WM_PID"], ok_status=(0, 1)).stdout
-                if "=" not in props:
-                    continue  # gone in between
-                owner = int(props.split("=")[1])
+                continue  # gone in between
             result.append(Window(wid, m.group(2), owner, int(m.group(5)), int(m.group(6)),
                                  int(m.group(3)), int(m.group(4))))
         return result
+
+    def owner(self, wid):
+        # Asked every time: a window id can come back with a new owner.
+        props = self.tool(["xprop", "-id", hex(wid), "_NET_WM_PID"], ok_status=(0, 1)).stdout
+        if "=" not in props:
+            return None
+        return int(props.split("=")[1])
+
+    def _managed_windows(self, pid):
+        # Under a window manager each client window sits inside its frame;
+        # the manager lists the clients it manages on the root window.
+        result = []
+        for wid in self.stacking():
+            info = self.tool(["xwininfo", "-id", hex(wid)], ok_status=(0, 1)).stdout
+            fields = dict(re.findall(r"^\s*([A-Za-z -]+):\s*(.*)$", info, re.M))
+            name = re.search(r'^xwininfo: Window id: 0x[0-9a-f]+ "(.*)"$', info, re.M)
+            if fields.get("Map State") != "IsViewable" or not name:
+                continue  # minimised, withdrawn, gone or nameless
+            owner = self.owner(wid)
+            if owner is None or (pid is not None and owner != pid):
+                continue
+            result.append(Window(wid, name.group(1), owner,
+                                 int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                                 int(fields["Width"]), int(fields["Height"])))
+        return result
+
+    # -- what the window manager knows ---------------------------------------
+
+    def _root_ids(self, prop):
+        text = self.tool(["xprop", "-root", prop]).stdout
+        return [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", text)]
+
+    def stacking(self):
+        """The managed windows, bottom first."""
+        return self._root_ids("_NET_CLIENT_LIST_STACKING")
+
+    def active_window(self):
+        ids = self._root_ids("_NET_ACTIVE_WINDOW")
+        return ids[0] if ids else None
+
+    def frame_extents(self, win):
+        """left, right, top, bottom of the frame around the client."""
+        text = self.tool(["xprop", "-id", hex(win.id), "_NET_FRAME_EXTENTS"]).stdout
+        values = [int(v) for v in re.findall(r"\d+", text.split("=")[-1])] if "=" in text else []
+        return tuple(values) if len(values) == 4 else (0, 0, 0, 0)
+
+    def minimise(self, win):
+        self.xdo("windowminimize", "--sync", win.id)
+
+    def click_close_box(self, win):
+        """Clicks the close button that the window manager's theme puts at
+        the right end of the title bar."""
+        left, right, top, bottom = self.frame_extents(win)
+        expect(top > 0, "%r has no title bar" % win)
+        self.xdo("mousemove", win.x + win.w + right - top // 2 - 1, win.y - top // 2)
+        self.xdo("click", 1)
+
+    def state_of(self, win):
+        """ICCCM state (Normal, Iconic, Withdrawn) and the EWMH states."""
+        text = self.tool(["xprop", "-id", hex(win.id), "WM_STATE", "_NET_WM_STATE"], ok_status=(0, 1)).stdout
+        m = re.search(r"window state: (\w+)", text)
+        return (m.group(1) if m else "Withdrawn"), set(re.findall(r"_NET_WM_STATE_\w+", text))
+
+    def expect_on_top_and_active(self, win, what):
+        """The window is the managed window stacked highest, and it holds the
+        keyboard."""
+        try:
+            self.wait_for("%s on top and active" % what,
+                          lambda: self.stacking()[-1:] == [win.id] and self.active_window() == win.id, 10)
+        except Failure:
+            raise Failure("%s %r is not the active window on top: stacking (bottom first) %s, active %s"
+                          % (what, win, [hex(i) for i in self.stacking()], hex(self.active_window() or 0)))
 
     def wm_state(self, win):
         return self.tool(["xprop", "-id", hex(win.id), "_NET_WM_STATE"]).stdout
@@ -357,26 +557,56 @@ class Session:
                 return value
             if time.monotonic() > deadline:
                 self.shot("timeout")
-                raise Failure("gave up waiting for %s; windows now: %r" % (what, self.windows()))
+                raise Failure("gave up waiting for %s; %s" % (what, self.describe()))
             time.sleep(0.1)
+
+    def describe(self):
+        if self.wayland:
+            return "no window list on Wayland"
+        try:
+            return "windows now: %r" % self.windows()
+        except Failure as e:
+            return "no window list: %s" % e
 
     def shot(self, label):
         self.shot_count += 1
         path = os.path.join(self.shots_dir, "%02d-%s.png" % (self.shot_count, label))
+        if self.wayland:
+            return self._wayland_shot(path)
         try:
             self.tool(["import", "-window", "root", path], timeout=30)
         except Failure as e:  # a missing picture must not hide the real result
             log("screenshot failed:", e)
         return path
 
+    def _wayland_shot(self, path):
+        # The compositor's screenshot client writes its picture into its
+        # working folder under a name of its own.
+        folder = tempfile.mkdtemp(dir=self.root)
+        env = self.server_env(WAYLAND_DISPLAY=self.wayland_display)
+        try:
+            subprocess.run(["weston-screenshooter"], env=env, cwd=folder, capture_output=True, timeout=20)
+            grabbed = [f for f in os.listdir(folder) if f.endswith(".png")]
+            if grabbed:
+                shutil.move(os.path.join(folder, grabbed[0]), path)
+                return path
+            log("screenshot failed: weston-screenshooter wrote nothing")
+        except (OSError, subprocess.TimeoutExpired) as e:
+            log("screenshot failed:", e)
+        return None
+
     def click(self, win, x, y):
         self.xdo("mousemove", "--window", win.id, x, y)
         self.xdo("click", 1)
 
     def focus(self, win):
-        # What a window manager would do on a click: give the window the
-        # keyboard. Without one, keys would follow the pointer.
-        self.xdo("windowfocus", "--sync", win.id)
+        if self.window_manager:
+            # Asked of the window manager, which raises and activates it.
+            self.xdo("windowactivate", "--sync", win.id)
+        else:
+            # What a window manager would do on a click: give the window the
+            # keyboard. Without one, keys would follow the pointer.
+            self.xdo("windowfocus", "--sync", win.id)
 
     def key(self, win, *keys):
         self.focus(win)

@@ -239,7 +239,7 @@ def case_settings_lock_unreadable(s):
 # The longest text each box takes, in UTF-16 units (a letter outside the
 # Basic Multilingual Plane counts twice): 254 is the longest address that
 # mail servers must accept.
-BOX_LIMITS = {"name": 100, "email": 254, "message": 1000, "friend_name": 100, "friend_email": 254}
+BOX_LIMITS = {"name": 100, "email": 254, "friend_name": 100, "friend_email": 254}
 # One command-line argument on Linux may be at most this long, and the
 # address travels to the browser as one.
 ARGUMENT_LIMIT = 128 * 1024
@@ -264,7 +264,7 @@ def cut(text, units):
     return "".join(out)
 
 
-def paste(s, win, text, select_all=False):
+def paste(s, win, text):
     """Puts text on the clipboard and pastes it with Ctrl+V into the box that
     has the focus. The xclip that owns the clipboard logs every request it
     serves; the paste is over once the program has asked for the text and
@@ -287,8 +287,6 @@ def paste(s, win, text, select_all=False):
     s.wait_for("the clipboard to hold the text", lambda: s.tool(
         ["xclip", "-display", s.display, "-selection", "clipboard", "-o"], ok_status=(0, 1)).stdout == text, 30)
     before = requests()
-    if select_all:
-        s.key(win, "ctrl+a")
     s.key(win, "ctrl+v")
     s.wait_for("the program to ask for the text", lambda: requests() > before, 60)
     last, quiet_since = requests(), time.monotonic()
@@ -301,10 +299,10 @@ def paste(s, win, text, select_all=False):
 
 
 def case_long_referral_entries(s):
-    """Far more than any box takes pasted into each of the five: every box
-    keeps its first letters up to its limit, the request still reaches the
-    browser with exactly those, and its address is far below what one
-    command-line argument may hold."""
+    """Far more than any box takes pasted into each of the four the user
+    can reach: every box keeps its first letters up to its limit, the
+    request still reaches the browser with exactly those, and its address
+    is far below what one command-line argument may hold."""
     if shutil.which("xclip") is None:
         log("xclip is missing (tools/dev.sh installs it): skipped")
         sys.exit(kx.SKIP)
@@ -314,7 +312,6 @@ def case_long_referral_entries(s):
         "email": four_byte_letters("ann@a.org", 20000),
         "friend_name": four_byte_letters("Bo ", 20000),
         "friend_email": four_byte_letters("bo@b.org", 20000),
-        "message": four_byte_letters("Hello ", 20000),
     }
     p = kx.Program(s, s.launch())
     main = p.wait_main()
@@ -323,10 +320,6 @@ def case_long_referral_entries(s):
     for box in ("name", "email", "friend_name", "friend_email"):
         s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
         paste(s, screen, pasted[box])
-    # The message box lies out of sight: Tab from the friend's name reaches it.
-    s.click(screen, *kx.EXIT_SCREEN_BOXES["friend_name"])
-    s.key(screen, "Tab")
-    paste(s, screen, pasted["message"], select_all=True)
     s.shot("pasted")
     s.click(screen, *kx.REFER_BUTTON)
     expect(p.message_box() is None, "a message came up: %r" % p.own())
@@ -336,8 +329,9 @@ def case_long_referral_entries(s):
     expect(len(address.encode()) < ARGUMENT_LIMIT // 4, "the address is %d bytes long" % len(address.encode()))
     _, pairs = kx.decode_query(address)
     got = dict(pairs[1:])
-    for box, key in (("name", "taf1"), ("email", "taf2"), ("message", "taf3"), ("friend_name", "taf4"),
-                     ("friend_email", "taf5")):
+    # The message box is out of reach and sends its load-time text.
+    expect(got.get("taf3") == "Your Message\r\n", "taf3 carried %r" % got.get("taf3"))
+    for box, key in (("name", "taf1"), ("email", "taf2"), ("friend_name", "taf4"), ("friend_email", "taf5")):
         want = cut(pasted[box], BOX_LIMITS[box])
         expect(got.get(key) == want, "%s carried %d letters instead of the first %d: %r..."
                % (key, len(got.get(key, "")), len(want), got.get(key, "")[:20]))

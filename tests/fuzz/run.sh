@@ -11,9 +11,11 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 build=build-fuzz
 
+# Under CI (CI=true, as .ci/run sets) warnings are errors here too, as in the
+# CI presets: clang warns about things gcc does not.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-  -DKELVARO_FUZZERS=ON >/dev/null
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="${CI:+ON}" -DKELVARO_FUZZERS=ON >/dev/null
 cmake --build "$build" -j 2 --target fuzz_settings fuzz_referral
 
 status=0

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Checks what `cmake --install` and `cpack -G DEB` deliver, with the same
+# Checks what `cmake --install` and the Debian package deliver, with the same
 # validators a distribution runs. Every check ends the script with a non-zero
 # status and a reason on stderr, so CTest sees the failure.
 #
-#   check.sh install <build-dir> <app-id> <executable> <version> <icon sizes...>
-#   check.sh deb <build-dir> <app-id> <executable> <version>
+#   check.sh install <build-dir> <app-id> <executable> <version> <package> <icon sizes...>
+#   check.sh deb-build <source-dir> <work-dir>   the package preset's build and
+#                                                package, into <work-dir>/build and <work-dir>/deb
+#   check.sh deb <deb-dir> <app-id> <executable> <version> <package> <release date>
+#   check.sh lintian <deb-dir>          Debian's checker finds no error and no warning
+#   check.sh hardening <deb-dir> <package-build-dir>
+#                                       the packaged program is built and linked hardened
 #   check.sh desktop <file>             valid launcher entry
 #   check.sh metainfo <file>            valid AppStream metadata
 #   check.sh desktop-rejects <file>     the launcher check refuses a broken entry
 #   check.sh metainfo-rejects <file>    the metadata check refuses broken metadata
+#   check.sh lintian-rejects            the lintian check refuses a package made carelessly
+#   check.sh hardening-rejects          the hardening check refuses a program built without flags
 set -uo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -38,18 +45,21 @@ desktop_key() {
 }
 
 check_install() {
-  local build=$1 id=$2 exe=$3 version=$4; shift 4
+  local build=$1 id=$2 exe=$3 version=$4 package=$5; shift 5
   local sizes=("$@")
   scratch=$(mktemp -d) || fail "no temporary folder"
   local root=$scratch
   DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null || fail "cmake --install failed"
   local usr=$root/usr
 
-  [ -f "$usr/bin/$exe" ] && [ -x "$usr/bin/$exe" ] || fail "no executable usr/bin/$exe"
-  # A run path into the build tree would load the build's libraries, or none.
-  if readelf -d "$usr/bin/$exe" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
-    fail "installed executable keeps a run path into the build folder"
-  fi
+  # Debian's games section: programs in games/, manual pages in section 6.
+  [ -f "$usr/games/$exe" ] && [ -x "$usr/games/$exe" ] || fail "no executable usr/games/$exe"
+  [ ! -e "$usr/bin/$exe" ] || fail "the program is in usr/bin as well as usr/games"
+  # The program links the system's Qt and nothing of its own: a run path
+  # would only make the loader look in folders nothing is installed in.
+  local runpath; runpath=$(readelf -d "$usr/games/$exe" | grep -E '\((RUNPATH|RPATH)\)')
+  [ -z "$runpath" ] || fail "installed executable has a run path: $runpath"
+  check_docs "$usr" "$exe" "$package"
 
   local desktop=$usr/share/applications/$id.desktop
   [ -f "$desktop" ] || fail "no usr/share/applications/$id.desktop"
@@ -59,6 +69,8 @@ check_install() {
   [ "$(desktop_key "$desktop" Name)" = "Zel Kelvaro" ] || fail "Name is not Zel Kelvaro"
   [ "$(desktop_key "$desktop" Terminal)" = "false" ] || fail "Terminal is not false"
   [[ "$(desktop_key "$desktop" Categories)" == Game\;* ]] || fail "Categories does not start with Game"
+  # Launchers show the program as starting until its first window maps.
+  [ "$(desktop_key "$desktop" StartupNotify)" = "true" ] || fail "StartupNotify is not true"
 
   local size icon
   for size in "${sizes[@]}"; do
@@ -81,17 +93,74 @@ check_install() {
   echo "installed tree is complete and valid"
 }
 
+# The manual page, the copyright file and the changelog below <root>/usr.
+check_docs() {
+  local usr=$1 exe=$2 package=$3
+  local man=$usr/share/man/man6/$exe.6.gz
+  [ -f "$man" ] || fail "no manual page usr/share/man/man6/$exe.6.gz"
+  gzip -t "$man" || fail "the manual page is not a sound gzip file"
+  local page; page=$(zcat "$man")
+  grep -q '^\.TH [^ ]* 6 ' <<<"$page" || fail "the manual page is not in section 6"
+  # What it must tell: that there are no options, and where settings and lock live.
+  local section
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES; do
+    grep -q "^\.SH $section" <<<"$page" || fail "the manual page has no $section section"
+  done
+  grep -qF "$exe.conf" <<<"$page" || fail "the manual page does not name the settings file $exe.conf"
+  grep -qF "$exe.lock" <<<"$page" || fail "the manual page does not name the lock $exe.lock"
+  local warnings
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
+
+  local doc=$usr/share/doc/$package
+  [ -f "$doc/copyright" ] || fail "no usr/share/doc/$package/copyright"
+  head -n1 "$doc/copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+  # Every Files paragraph says who holds the copyright and on what terms.
+  awk 'BEGIN{RS=""} /^Files:/ { if ($0 !~ /\nCopyright: [^\n]*Orrin Softwares/ || $0 !~ /\nLicense: [^ \n]/) { print; bad=1 } } END{exit bad}' \
+    "$doc/copyright" >&2 || fail "a Files paragraph of the copyright file lacks its holder or its licence"
+
+  [ -f "$doc/changelog.gz" ] || fail "no usr/share/doc/$package/changelog.gz"
+  gzip -t "$doc/changelog.gz" || fail "the changelog is not a sound gzip file"
+}
+
+# The changelog's newest entry: its package, version and date (RFC 2822).
+changelog_field() {
+  zcat "$1" | dpkg-parsechangelog -l- -S "$2"
+}
+
+check_deb_build() {
+  local source=$1 work=$2
+  rm -rf "$work/deb"
+  mkdir -p "$work/deb" || fail "cannot make $work/deb"
+  # The package preset, in a build folder of the tests' own. The flags enter
+  # the cache only when it is made, so it is made afresh each time; the
+  # objects stay, and are rebuilt only if their commands changed.
+  rm -f "$work/build/CMakeCache.txt"
+  cmake -S "$source" --preset package -B "$work/build" >"$work/configure.log" 2>&1 ||
+    { cat "$work/configure.log" >&2; fail "configuring with the package preset failed"; }
+  grep -q '^BUILD_TESTING:BOOL=OFF$' "$work/build/CMakeCache.txt" || fail "the package build compiles the tests"
+  cmake --build "$work/build" >"$work/build.log" 2>&1 ||
+    { tail -n 40 "$work/build.log" >&2; fail "building the package build failed"; }
+  cpack --config "$work/build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+  rm -rf "$work/deb/_CPack_Packages"
+  echo "package built: $(ls "$work/deb")"
+}
+
+# The one .deb in a folder.
+the_deb() {
+  local debs=("$1"/*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in $1: ${debs[*]}"
+  echo "${debs[0]}"
+}
+
 check_deb() {
-  local build=$1 id=$2 exe=$3 version=$4
-  scratch=$(mktemp -d) || fail "no temporary folder"
-  local out=$scratch
-  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 ||
-    { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
-  local debs=("$out"/*.deb)
-  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
-  local deb=${debs[0]}
+  local dir=$1 id=$2 exe=$3 version=$4 package=$5 released=$6
+  local deb; deb=$(the_deb "$dir") || exit 1
   dpkg-deb --info "$deb"
 
+  [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "package name is not $package"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
   [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
   [ "$(dpkg-deb -f "$deb" Section)" = "games" ] || fail "Section is not games"
@@ -106,26 +175,120 @@ check_deb() {
 
   local files; files=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
   local path
-  for path in ./usr/bin/$exe ./usr/share/applications/$id.desktop \
+  for path in ./usr/games/$exe ./usr/share/applications/$id.desktop \
               ./usr/share/metainfo/$id.metainfo.xml \
-              ./usr/share/icons/hicolor/48x48/apps/$id.png; do
+              ./usr/share/icons/hicolor/48x48/apps/$id.png \
+              ./usr/share/man/man6/$exe.6.gz \
+              ./usr/share/doc/$package/copyright ./usr/share/doc/$package/changelog.gz; do
     grep -qxF "$path" <<<"$files" || fail "package lacks $path"
   done
   # Everything goes under /usr; /usr/local belongs to the machine's admin.
-  if grep -v '^\./$' <<<"$files" | grep -qvE '^\./usr(/|$)'; then
-    fail "package installs outside /usr: $(grep -vE '^\./(usr(/|$))?$' <<<"$files" | head -3)"
-  fi
+  local outside; outside=$(grep -vE '^\./(usr(/.*)?)?$' <<<"$files")
+  [ -z "$outside" ] || fail "package installs outside /usr: $(head -n3 <<<"$outside")"
+
+  scratch=$(mktemp -d) || fail "no temporary folder"
+  dpkg-deb -x "$deb" "$scratch" || fail "cannot unpack $deb"
+  check_docs "$scratch/usr" "$exe" "$package"
+  # The changelog's newest entry is this release, on the release date, and
+  # its day of the week is that date's.
+  local changelog=$scratch/usr/share/doc/$package/changelog.gz
+  [ "$(changelog_field "$changelog" Source)" = "$package" ] || fail "the changelog is not $package's"
+  [ "$(changelog_field "$changelog" Version)" = "$version" ] || fail "the changelog's newest entry is not $version"
+  local date; date=$(changelog_field "$changelog" Date)
+  [ "$(date -u -d "$date" +%F)" = "$released" ] || fail "the changelog's date $date is not the release date $released"
+  [ "$(LC_ALL=C date -u -R -d "$date")" = "$date" ] || fail "the changelog's date $date names the wrong day"
+  grep -qF "<release version=\"$version\" date=\"$released\"" "$scratch/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo's release $version is not dated $released"
   echo "package $(basename "$deb") is complete"
+}
+
+check_lintian() {
+  local deb; deb=$(the_deb "$1") || exit 1
+  # Errors and warnings fail; informational notes are shown too.
+  lintian --fail-on error,warning --display-info "$deb" || fail "lintian finds errors or warnings in $(basename "$deb")"
+  echo "lintian: no error, no warning"
+}
+
+# Hardening of one ELF program as Debian asks it: position-independent, full
+# RELRO (read-only relocations, every symbol bound at start), stack
+# protector, no run path.
+check_hardened() {
+  local elf=$1 header segments dynamic symbols
+  # Read whole, so that grep -q cannot cut readelf short under pipefail.
+  header=$(readelf -hW "$elf") && segments=$(readelf -lW "$elf") && dynamic=$(readelf -dW "$elf") &&
+    symbols=$(readelf --dyn-syms -W "$elf") || fail "readelf cannot read $elf"
+  grep -qE 'Type:[[:space:]]+DYN' <<<"$header" || fail "$elf is not position-independent"
+  grep -q 'GNU_RELRO' <<<"$segments" || fail "$elf has no RELRO segment"
+  grep -qE '\((FLAGS|FLAGS_1)\).*\b(BIND_NOW|NOW)\b' <<<"$dynamic" || fail "$elf is not bound now (BIND_NOW)"
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$elf has no stack protector"
+  if grep -qE '\((RUNPATH|RPATH)\)' <<<"$dynamic"; then
+    fail "$elf has a run path"
+  fi
+}
+
+check_hardening() {
+  local dir=$1 build=$2
+  local deb; deb=$(the_deb "$dir") || exit 1
+  scratch=$(mktemp -d) || fail "no temporary folder"
+  dpkg-deb -x "$deb" "$scratch" || fail "cannot unpack $deb"
+  local elf
+  for elf in "$scratch"/usr/games/*; do
+    check_hardened "$elf"
+    echo "$(basename "$elf"): PIE, full RELRO, BIND_NOW, stack protector, no run path"
+  done
+  # _FORTIFY_SOURCE leaves no trace in a program that calls none of the
+  # checked C functions, so the compile commands are read instead.
+  local commands=$build/compile_commands.json
+  [ -f "$commands" ] || fail "no $commands"
+  local flag
+  for flag in -O2 -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Werror=format-security; do
+    local without
+    without=$(grep '"command"' "$commands" | grep -vcF -- " $flag ")
+    [ "$without" -eq 0 ] || fail "$without compile commands lack $flag"
+  done
+  # An -O level after the dpkg-buildflags one would override it.
+  local overridden; overridden=$(grep '"command"' "$commands" | grep -cE -- ' -O2 .* -O[013s] ')
+  [ "$overridden" -eq 0 ] || fail "$overridden compile commands override -O2 with a later -O"
+  echo "every compile command has -O2, -fstack-protector-strong, -D_FORTIFY_SOURCE=2"
+}
+
+check_lintian_rejects() {
+  scratch=$(mktemp -d) || fail "no temporary folder"
+  # A package without copyright, changelog or manual page.
+  mkdir -p "$scratch/root/DEBIAN" "$scratch/root/usr/bin"
+  printf '#!/bin/sh\nexit 0\n' >"$scratch/root/usr/bin/careless"
+  chmod 755 "$scratch/root/usr/bin/careless"
+  printf 'Package: careless\nVersion: 1.0\nArchitecture: all\nMaintainer: Nobody <nobody@example.org>\nDescription: made carelessly\n for the checker to refuse\n' \
+    >"$scratch/root/DEBIAN/control"
+  mkdir "$scratch/deb"
+  dpkg-deb --root-owner-group --build "$scratch/root" "$scratch/deb/careless_1.0_all.deb" >/dev/null ||
+    fail "cannot build the careless package"
+  (check_lintian "$scratch/deb") && fail "a careless package passed lintian"
+  echo "rejected, as it should be"
+}
+
+check_hardening_rejects() {
+  scratch=$(mktemp -d) || fail "no temporary folder"
+  printf 'int main() { return 0; }\n' >"$scratch/plain.cpp"
+  c++ -O0 -fno-stack-protector -no-pie -Wl,-z,norelro -Wl,-z,lazy "$scratch/plain.cpp" -o "$scratch/plain" ||
+    fail "cannot build the plain program"
+  (check_hardened "$scratch/plain") && fail "a program built without hardening passed"
+  echo "rejected, as it should be"
 }
 
 mode=${1:-}
 [ $# -ge 1 ] && shift
 case "$mode" in
-  install) [ $# -ge 5 ] || fail "usage: install <build> <id> <exe> <version> <sizes...>"; check_install "$@" ;;
-  deb) [ $# -eq 4 ] || fail "usage: deb <build> <id> <exe> <version>"; check_deb "$@" ;;
+  install) [ $# -ge 6 ] || fail "usage: install <build> <id> <exe> <version> <package> <sizes...>"; check_install "$@" ;;
+  deb-build) [ $# -eq 2 ] || fail "usage: deb-build <source> <work>"; check_deb_build "$@" ;;
+  deb) [ $# -eq 6 ] || fail "usage: deb <deb-dir> <id> <exe> <version> <package> <release date>"; check_deb "$@" ;;
+  lintian) [ $# -eq 1 ] || fail "usage: lintian <deb-dir>"; check_lintian "$@" ;;
+  hardening) [ $# -eq 2 ] || fail "usage: hardening <deb-dir> <package-build-dir>"; check_hardening "$@" ;;
   desktop) validate_desktop "$1" || fail "desktop-file-validate rejects $1" ;;
   metainfo) validate_metainfo "$1" || fail "appstreamcli rejects $1" ;;
   desktop-rejects) validate_desktop "$1" && fail "a broken entry passed: $1"; echo "rejected, as it should be" ;;
   metainfo-rejects) validate_metainfo "$1" && fail "broken metadata passed: $1"; echo "rejected, as it should be" ;;
+  lintian-rejects) check_lintian_rejects ;;
+  hardening-rejects) check_hardening_rejects ;;
   *) fail "unknown mode '$mode'" ;;
 esac

@@ -1,5 +1,7 @@
 #include "TestApp.h"
 
+#include "ui/AccessibleFactory.h"
+
 #include <QCoreApplication>
 #include <QApplication>
 #include <QEvent>
@@ -10,6 +12,7 @@ TestApp::TestApp()
     , forms(std::make_unique<Forms>(services, processEnd))
 {
     services.pause = [](int) {};
+    installAccessibleFactory(); // as the program does at start
 }
 
 TestApp::~TestApp()

@@ -149,12 +149,16 @@ void TestExitScreen::hiddenMessageKeepsItsLineBreak()
     TestApp app;
     ExitScreen &screen = app.forms->frmExitScreen();
     screen.show();
+    QVERIFY(TestApp::activate(&screen));
     auto *message = screen.findChild<QPlainTextEdit *>(QStringLiteral("txtMessage"));
     QVERIFY(message);
-    // Below the frame's visible area.
+    // Below the frame's visible area, where nobody sees it.
     QVERIFY(message->geometry().top() >= message->parentWidget()->height());
-    focusBox(screen, message);
-    QVERIFY(message->toPlainText().startsWith(QStringLiteral("Your Message")));
+    // Nothing can put the caret into it, so no key reaches it.
+    message->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!message->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc\t"));
+    QCOMPARE(message->toPlainText(), QStringLiteral("Your Message\n"));
 }
 
 void TestExitScreen::spaceInAnEmailBoxIsRefused_data()
@@ -331,15 +335,32 @@ void TestExitScreen::tabOrder()
 {
     TestApp app;
     ExitScreen &screen = app.forms->frmExitScreen();
-    QStringList order;
-    QWidget *w = screen.cmdClose();
-    do {
-        if (w->focusPolicy() & Qt::TabFocus)
-            order << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != screen.cmdClose());
-    QCOMPARE(order, (QStringList{"cmdClose", "Check1", "picExitScreenIcon", "txtName", "cmdSubmit", "txtEmail",
-                                 "txtFriendEmail", "txtFriendName", "txtMessage"}));
+    screen.show();
+    QVERIFY(TestApp::activate(&screen));
+    QCOMPARE(QApplication::focusWidget(), screen.cmdClose()); // Exit holds the focus at first
+
+    // Tab goes round the controls that are seen, again and again; the
+    // message box below the frame's visible area is not one of them.
+    const QStringList round = {"Check1", "picExitScreenIcon", "txtName", "cmdSubmit", "txtEmail",
+                               "txtFriendEmail", "txtFriendName", "cmdClose"};
+    QStringList visited;
+    for (int i = 0; i < 2 * round.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, round + round);
+    // Shift+Tab goes back the same way.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtFriendName"));
+
+    // The untouched message still goes out as loaded.
+    box(screen, "txtName")->setText(QStringLiteral("Ann"));
+    box(screen, "txtEmail")->setText(QStringLiteral("ann@example.org"));
+    box(screen, "txtFriendName")->setText(QStringLiteral("Bo"));
+    box(screen, "txtFriendEmail")->setText(QStringLiteral("bo@example.org"));
+    screen.cmdSubmit()->click();
+    QCOMPARE(app.opener.opened.size(), 1);
+    QCOMPARE(decodedQuery(app.opener.opened.first()).value(QStringLiteral("taf3")), QStringLiteral("Your Message\r\n"));
 }
 
 void TestExitScreen::endingFromTheExitScreen_data()

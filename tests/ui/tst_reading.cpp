@@ -64,6 +64,7 @@ private Q_SLOTS:
     void backReturnsForTheNextReading_data();
     void backReturnsForTheNextReading();
     void exitScreenPassesThroughBack();
+    void backRestoresAMinimisedMainWindow();
     void menuDuringThePauseRunsFirst();
     void closingTheMainWindowDuringThePauseStopsTheReading();
     void pausingStateHidesTheTileButton();
@@ -179,6 +180,26 @@ void TestReading::exitScreenPassesThroughBack()
     app.forms->frmExitScreen().installEventFilter(&log);
     app.forms->frmDisplay().cmdOK_Click();
     QCOMPARE(log.events, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
+}
+
+void TestReading::backRestoresAMinimisedMainWindow()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    // Minimised by the user during the pause.
+    app.services.pause = [&main](int) { main.setWindowState(main.windowState() | Qt::WindowMinimized); };
+    main.show();
+    QVERIFY(TestApp::activate(&main));
+    main.cmdFindMajong_Click();
+    DisplayWindow &display = app.forms->frmDisplay();
+    QVERIFY(TestApp::activate(&display));
+
+    display.cmdOK_Click();
+    TestApp::flushDeletes();
+    QVERIFY(main.isVisible());
+    QCOMPARE(main.windowState() & Qt::WindowMinimized, Qt::WindowStates());
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCOMPARE(QApplication::focusWidget(), main.cmdFindMajong());
 }
 
 void TestReading::menuDuringThePauseRunsFirst()

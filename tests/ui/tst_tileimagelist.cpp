@@ -1,4 +1,3 @@
-#include "ui/ArtResources.h"
 #include "ui/TileImageList.h"
 
 #include <QFile>
@@ -47,17 +46,11 @@ class TestTileImageList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void everyPosition_data();
     void everyPosition();
     void positionsOutsideTheListAreNull_data();
     void positionsOutsideTheListAreNull();
 };
-
-void TestTileImageList::initTestCase()
-{
-    ArtResources::ensureLoaded();
-}
 
 void TestTileImageList::everyPosition_data()
 {

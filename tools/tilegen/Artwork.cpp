@@ -14,19 +14,6 @@ const TileEntry &tileAt(int position)
     return tileTable().at(std::size_t(position - 1));
 }
 
-// Paints a tile of the given logical size centred on `centre`, turned by
-// `angle` degrees.
-void paintTileTurned(QPainter &p, const TileEntry &tile, const QSizeF &size, QPointF centre,
-                     qreal angle)
-{
-    p.save();
-    p.translate(centre);
-    p.rotate(angle);
-    p.translate(-size.width() / 2, -size.height() / 2);
-    paintTile(p, tile, size);
-    p.restore();
-}
-
 } // namespace
 
 QImage renderTile(const TileEntry &tile, int scale)
@@ -66,24 +53,23 @@ QImage renderTileButton(int scale)
 
 QImage renderIcon(int size)
 {
+    // One design at every size, so a window's icon looks the same at 1x and
+    // 2x: two upright tiles, the green dragon behind and up to the left, the
+    // red dragon in front. Upright and on whole pixels, the edges stay crisp
+    // down to 16 pixels.
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal n = size;
-    const TileEntry &red = tileAt(29);
-    if (size < 48) {
-        // Small sizes carry one upright tile: a tilt would only blur its edge.
-        const qreal h = size <= 16 ? n : n - 2;
-        const QSizeF tile(std::round(h * 0.72), h);
-        paintTileTurned(p, red, tile, QPointF(n / 2, n / 2), 0);
-    } else {
-        // Two tiles leaning on each other: the green dragon behind, the red
-        // dragon in front.
-        const qreal h = n * 0.8;
-        const QSizeF tile(h * 0.7, h);
-        paintTileTurned(p, tileAt(28), tile, QPointF(n * 0.37, n * 0.46), -12);
-        paintTileTurned(p, red, tile, QPointF(n * 0.61, n * 0.55), 9);
+    const QSizeF tile(std::round(n * 0.58), std::round(n * 0.8));
+    const QPointF back(std::round(n * 0.06), std::round(n * 0.03));
+    const QPointF front(n - tile.width() - std::round(n * 0.06), n - tile.height() - std::round(n * 0.03));
+    for (const auto &[position, at] : {std::pair{28, back}, std::pair{29, front}}) {
+        p.save();
+        p.translate(at);
+        paintTile(p, tileAt(position), tile);
+        p.restore();
     }
     return image;
 }

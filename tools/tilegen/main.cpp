@@ -29,22 +29,28 @@ QString iconPath(int size)
     return QStringLiteral("icons/hicolor/%1x%1/apps/com.orrinsoftwares.ZelKelvaro.png").arg(size);
 }
 
+// The pictures the program carries, as a CMake list that
+// resources/CMakeLists.txt hands to qt_add_resources: paths relative to the
+// output folder, which are also their resource paths, except the icons, which
+// the program asks for by short aliases.
 QByteArray resourceList()
 {
     QString text;
     QTextStream out(&text);
-    out << "<!DOCTYPE RCC>\n<!-- Written by tools/tilegen; regenerate rather than edit. -->\n"
-        << "<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    out << "# Written by tools/tilegen; regenerate rather than edit.\n"
+        << "set(KELVARO_ARTWORK\n";
     for (const char *folder : {"1x", "2x"}) {
         for (const TileEntry &t : tileTable())
-            out << "    <file>tiles/" << folder << '/' << t.key << "</file>\n";
+            out << "    tiles/" << folder << '/' << t.key << '\n';
     }
-    out << "    <file>art/tile-button.jpg</file>\n"
-        << "    <file>art/tile-button@2x.jpg</file>\n";
+    out << "    art/tile-button.jpg\n"
+        << "    art/tile-button@2x.jpg\n";
     for (int size : kIconSizes)
-        out << "    <file alias=\"icons/kelvaro-" << size << ".png\">" << iconPath(size)
-            << "</file>\n";
-    out << "</qresource>\n</RCC>\n";
+        out << "    " << iconPath(size) << '\n';
+    out << ")\n";
+    for (int size : kIconSizes)
+        out << "set_source_files_properties(" << iconPath(size)
+            << "\n    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-" << size << ".png)\n";
     out.flush();
     return text.toUtf8();
 }
@@ -104,7 +110,7 @@ int main(int argc, char *argv[])
 
     ok &= report(writePng(renderContactSheet(singles),
                           out.filePath(QStringLiteral("tiles/contact-sheet.png"))));
-    ok &= report(writeFile(out.filePath(QStringLiteral("kelvaro.qrc")), resourceList()));
+    ok &= report(writeFile(out.filePath(QStringLiteral("artwork.cmake")), resourceList()));
 
     if (ok)
         std::printf("kelvaro-tilegen: pictures written to %s\n",

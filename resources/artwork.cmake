@@ -1,0 +1,107 @@
+# Written by tools/tilegen; regenerate rather than edit.
+set(KELVARO_ARTWORK
+    tiles/1x/bamboo-carp.jpg
+    tiles/1x/bamboo-duck.jpg
+    tiles/1x/bamboo-fungus.jpg
+    tiles/1x/bamboo-lotus.jpg
+    tiles/1x/bamboo-peacock.jpg
+    tiles/1x/bamboo-toad.jpg
+    tiles/1x/bamboo-tortoise.jpg
+    tiles/1x/bamboo-water.jpg
+    tiles/1x/bamboo-willow.jpg
+    tiles/1x/character-earth.jpg
+    tiles/1x/character-fire.jpg
+    tiles/1x/character-heaven.jpg
+    tiles/1x/character-house.jpg
+    tiles/1x/character-knot.jpg
+    tiles/1x/character-lute.jpg
+    tiles/1x/character-opendoor.jpg
+    tiles/1x/character-sword.jpg
+    tiles/1x/character-thesevenstar.jpg
+    tiles/1x/circle-dragon.jpg
+    tiles/1x/circle-insect.jpg
+    tiles/1x/circle-jade.jpg
+    tiles/1x/circle-peach.jpg
+    tiles/1x/circle-pearl.jpg
+    tiles/1x/circle-phoenix.jpg
+    tiles/1x/circle-pin.jpg
+    tiles/1x/circle-tiger.jpg
+    tiles/1x/circle-unicorn.jpg
+    tiles/1x/dragon-greendragon.jpg
+    tiles/1x/dragon-reddragon.jpg
+    tiles/1x/dragon-whitedragon.jpg
+    tiles/1x/flower-bamboo.jpg
+    tiles/1x/flower-chrys.jpg
+    tiles/1x/flower-orchid.jpg
+    tiles/1x/flower-plum.jpg
+    tiles/1x/season-autumn.jpg
+    tiles/1x/season-spring.jpg
+    tiles/1x/season-summer.jpg
+    tiles/1x/season-winter.jpg
+    tiles/1x/wind-east.jpg
+    tiles/1x/wind-north.jpg
+    tiles/1x/wind-south.jpg
+    tiles/1x/wind-west.jpg
+    tiles/2x/bamboo-carp.jpg
+    tiles/2x/bamboo-duck.jpg
+    tiles/2x/bamboo-fungus.jpg
+    tiles/2x/bamboo-lotus.jpg
+    tiles/2x/bamboo-peacock.jpg
+    tiles/2x/bamboo-toad.jpg
+    tiles/2x/bamboo-tortoise.jpg
+    tiles/2x/bamboo-water.jpg
+    tiles/2x/bamboo-willow.jpg
+    tiles/2x/character-earth.jpg
+    tiles/2x/character-fire.jpg
+    tiles/2x/character-heaven.jpg
+    tiles/2x/character-house.jpg
+    tiles/2x/character-knot.jpg
+    tiles/2x/character-lute.jpg
+    tiles/2x/character-opendoor.jpg
+    tiles/2x/character-sword.jpg
+    tiles/2x/character-thesevenstar.jpg
+    tiles/2x/circle-dragon.jpg
+    tiles/2x/circle-insect.jpg
+    tiles/2x/circle-jade.jpg
+    tiles/2x/circle-peach.jpg
+    tiles/2x/circle-pearl.jpg
+    tiles/2x/circle-phoenix.jpg
+    tiles/2x/circle-pin.jpg
+    tiles/2x/circle-tiger.jpg
+    tiles/2x/circle-unicorn.jpg
+    tiles/2x/dragon-greendragon.jpg
+    tiles/2x/dragon-reddragon.jpg
+    tiles/2x/dragon-whitedragon.jpg
+    tiles/2x/flower-bamboo.jpg
+    tiles/2x/flower-chrys.jpg
+    tiles/2x/flower-orchid.jpg
+    tiles/2x/flower-plum.jpg
+    tiles/2x/season-autumn.jpg
+    tiles/2x/season-spring.jpg
+    tiles/2x/season-summer.jpg
+    tiles/2x/season-winter.jpg
+    tiles/2x/wind-east.jpg
+    tiles/2x/wind-north.jpg
+    tiles/2x/wind-south.jpg
+    tiles/2x/wind-west.jpg
+    art/tile-button.jpg
+    art/tile-button@2x.jpg
+    icons/hicolor/16x16/apps/com.orrinsoftwares.ZelKelvaro.png
+    icons/hicolor/32x32/apps/com.orrinsoftwares.ZelKelvaro.png
+    icons/hicolor/48x48/apps/com.orrinsoftwares.ZelKelvaro.png
+    icons/hicolor/64x64/apps/com.orrinsoftwares.ZelKelvaro.png
+    icons/hicolor/128x128/apps/com.orrinsoftwares.ZelKelvaro.png
+    icons/hicolor/256x256/apps/com.orrinsoftwares.ZelKelvaro.png
+)
+set_source_files_properties(icons/hicolor/16x16/apps/com.orrinsoftwares.ZelKelvaro.png
+    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-16.png)
+set_source_files_properties(icons/hicolor/32x32/apps/com.orrinsoftwares.ZelKelvaro.png
+    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-32.png)
+set_source_files_properties(icons/hicolor/48x48/apps/com.orrinsoftwares.ZelKelvaro.png
+    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-48.png)
+set_source_files_properties(icons/hicolor/64x64/apps/com.orrinsoftwares.ZelKelvaro.png
+    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-64.png)
+set_source_files_properties(icons/hicolor/128x128/apps/com.orrinsoftwares.ZelKelvaro.png
+    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-128.png)
+set_source_files_properties(icons/hicolor/256x256/apps/com.orrinsoftwares.ZelKelvaro.png
+    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-256.png)

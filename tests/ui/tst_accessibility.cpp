@@ -1,0 +1,339 @@
+#include "TestApp.h"
+#include "reading/TileAttributes.h"
+#include "reading/TileCatalogue.h"
+#include "ui/AboutBox.h"
+#include "ui/DisplayWindow.h"
+#include "ui/ExitScreen.h"
+#include "ui/LinkLabel.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureBox.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+
+// What a screen reader finds in each window: roles, names, states, actions
+// and relations, and that an action does what a click does.
+
+namespace {
+
+enum class Window { Main, Display, About, ExitScreen };
+
+float valueFor(int tile)
+{
+    return (float(tile) - 0.5f) / 42.0f;
+}
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString name(QObject *object)
+{
+    return accessible(object)->text(QAccessible::Name);
+}
+
+bool hiddenFromReaders(QObject *object)
+{
+    return accessible(object)->state().invisible;
+}
+
+QStringList actions(QObject *object)
+{
+    QAccessibleActionInterface *a = accessible(object)->actionInterface();
+    return a ? a->actionNames() : QStringList();
+}
+
+bool press(QObject *object)
+{
+    QAccessibleActionInterface *a = accessible(object)->actionInterface();
+    if (!a || !a->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    a->doAction(QAccessibleActionInterface::pressAction());
+    // An action reaches the program the way a click does, from the event loop.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// The objects that label this one.
+QStringList labelledBy(QObject *object)
+{
+    QStringList labels;
+    const auto relations = accessible(object)->relations(QAccessible::Label);
+    for (const auto &relation : relations)
+        labels << relation.first->text(QAccessible::Name);
+    return labels;
+}
+
+// Rows of nearly equal tops from the top, each row from the left.
+bool inReadingOrder(const QList<QRect> &places)
+{
+    for (int i = 1; i < places.size(); ++i) {
+        const QRect &a = places[i - 1];
+        const QRect &b = places[i];
+        const bool sameRow = std::abs(a.top() - b.top()) < 10;
+        if (sameRow ? b.left() < a.left() : b.top() < a.top())
+            return false;
+    }
+    return true;
+}
+
+int firstTileWith(TileAttributes::Panel panel)
+{
+    for (int n = 1; n <= TileCatalogue::Count; ++n)
+        if (TileAttributes::forEnglishName(TileCatalogue::row(n).TileEnglishName).panel == panel)
+            return n;
+    return 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Window)
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void linksArePressableLinks_data();
+    void linksArePressableLinks();
+    void onlyTheOfferInFrontIsExposed();
+    void tileButtonIsPressedLikeAClick();
+    void readingIsHeard_data();
+    void readingIsHeard();
+    void pleaseWaitIsExposedWhileItShows();
+    void exitScreenIsAWindow();
+    void forumCheckBoxWorksAsALinkWhateverItsAction();
+};
+
+void TestAccessibility::linksArePressableLinks_data()
+{
+    QTest::addColumn<Window>("which");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("main forum") << Window::Main << "Label61" << "home-page";
+    QTest::newRow("main offer in front") << Window::Main << "lblFullBrand" << "fully-branded";
+    QTest::newRow("reading forum") << Window::Display << "Label61" << "home-page";
+    QTest::newRow("reading offer") << Window::Display << "lblFullBrand" << "fully-branded";
+    QTest::newRow("about home page") << Window::About << "lblHomePage" << "home-page";
+    QTest::newRow("about details") << Window::About << "lblCoBrand" << "fully-branded";
+    QTest::newRow("exit screen software site") << Window::ExitScreen << "lblGoToHome" << "orrinsoftwares";
+}
+
+void TestAccessibility::linksArePressableLinks()
+{
+    QFETCH(Window, which);
+    QFETCH(QString, control);
+    QFETCH(QString, page);
+    TestApp app;
+    std::unique_ptr<AboutBox> about;
+    QWidget *window = nullptr;
+    switch (which) {
+    case Window::Main:
+        window = &app.forms->frmMain();
+        break;
+    case Window::Display:
+        window = &app.forms->frmDisplay();
+        break;
+    case Window::About:
+        about = std::make_unique<AboutBox>(app.services.pages);
+        window = about.get();
+        break;
+    case Window::ExitScreen:
+        window = &app.forms->frmExitScreen();
+        break;
+    }
+    window->show();
+    QLabel *link = window->findChild<QLabel *>(control);
+    QVERIFY(link);
+
+    QCOMPARE(accessible(link)->role(), QAccessible::Link);
+    QCOMPARE(name(link), link->text());
+    QVERIFY(!hiddenFromReaders(link));
+    QVERIFY(press(link));
+    QCOMPARE(app.opener.opened,
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=") + page});
+}
+
+void TestAccessibility::onlyTheOfferInFrontIsExposed()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    // As designed, the full-brand offer lies in front.
+    QVERIFY(!hiddenFromReaders(main.lblFullBrand()));
+    QVERIFY(hiddenFromReaders(main.lblCobrand()));
+
+    main.lblCobrand()->raise(); // the start-up's random choice may do this
+    QVERIFY(!hiddenFromReaders(main.lblCobrand()));
+    QVERIFY(hiddenFromReaders(main.lblFullBrand()));
+    // What is seen and clicked stays as it was: both lie there, one in front.
+    QVERIFY(main.lblFullBrand()->isVisible());
+    QCOMPARE(main.lblCobrand()->parentWidget()->childAt(main.lblCobrand()->geometry().center()),
+             main.lblCobrand());
+    QVERIFY(press(main.lblCobrand()));
+    QVERIFY(app.opener.opened.value(0).endsWith(QStringLiteral("?page=co-brand")));
+
+    DisplayWindow &display = app.forms->frmDisplay();
+    display.show();
+    QVERIFY(hiddenFromReaders(display.findChild<QLabel *>(QStringLiteral("lblCobrand"))));
+    QVERIFY(!hiddenFromReaders(display.findChild<QLabel *>(QStringLiteral("lblFullBrand"))));
+}
+
+void TestAccessibility::tileButtonIsPressedLikeAClick()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    int pauses = 0;
+    app.services.pause = [&](int) {
+        ++pauses;
+        // Hidden during the pause, it cannot be pressed, as it cannot be clicked.
+        press(main.cmdFindMajong());
+    };
+    main.show();
+    QVERIFY(TestApp::activate(&main));
+
+    PictureBox *tile = main.cmdFindMajong();
+    QCOMPARE(accessible(tile)->role(), QAccessible::Button);
+    QVERIFY(!name(tile).isEmpty());
+    QVERIFY(accessible(tile)->state().focusable);
+    QCOMPARE(QApplication::focusWidget(), tile); // where a screen reader lands
+
+    QVERIFY(press(tile));
+    QCOMPARE(pauses, 1);
+    QVERIFY(app.forms->isDisplayLoaded());
+    QVERIFY(app.forms->frmDisplay().isVisible());
+    QVERIFY(main.isHidden());
+    QVERIFY(app.forms->isMainLoaded());
+}
+
+void TestAccessibility::readingIsHeard_data()
+{
+    QTest::addColumn<int>("tile");
+    QTest::newRow("no attributes") << 3;
+    QTest::newRow("wind") << firstTileWith(TileAttributes::Panel::Wind);
+    QTest::newRow("flower") << firstTileWith(TileAttributes::Panel::Flower);
+    QTest::newRow("season") << firstTileWith(TileAttributes::Panel::Season);
+}
+
+void TestAccessibility::readingIsHeard()
+{
+    QFETCH(int, tile);
+    TestApp app;
+    app.random.values = {valueFor(tile)};
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    main.cmdFindMajong_Click();
+    DisplayWindow &display = app.forms->frmDisplay();
+    const TileRecord record = TileCatalogue::row(tile);
+
+    // The picture is named once, by the tile's English name.
+    auto *picture = display.findChild<PictureBox *>(QStringLiteral("picMajong"));
+    QCOMPARE(accessible(picture)->role(), QAccessible::Graphic);
+    QCOMPARE(name(picture), record.TileEnglishName.trimmed());
+
+    // Opening the window tells which tile was drawn and what it means.
+    const QString summary = accessible(&display)->text(QAccessible::Description);
+    QVERIFY2(summary.contains(record.TileEnglishName.trimmed()), qPrintable(summary));
+    QVERIFY2(summary.contains(record.TileDescription.trimmed()), qPrintable(summary));
+
+    // Every value is labelled by its caption.
+    QList<std::pair<const char *, QString>> values = {{"lblName", "Name"},
+                                                      {"lblEnglishName", "English Name"},
+                                                      {"lblChineseCharacter", "Chinese Character"},
+                                                      {"lblDescription", "About Your Mahjong"}};
+    const TileAttributes attributes = TileAttributes::forEnglishName(record.TileEnglishName);
+    const QStringList panelNames = {QString(), QStringLiteral("picWind"), QStringLiteral("picFlower"),
+                                    QStringLiteral("picSeason")};
+    QList<QLabel *> shownValues;
+    if (attributes.panel != TileAttributes::Panel::None) {
+        QWidget *panel = display.findChild<QWidget *>(panelNames[int(attributes.panel)]);
+        QVERIFY(panel && panel->isVisible());
+        const auto labels = panel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        QList<QLabel *> headings;
+        for (QLabel *label : labels)
+            (label->objectName().startsWith(u"lbl") ? shownValues : headings) << label;
+        QCOMPARE(shownValues.size(), headings.size());
+        for (int i = 0; i < shownValues.size(); ++i)
+            QCOMPARE(labelledBy(shownValues[i]), QStringList{headings[i]->text()});
+    }
+    for (const auto &[object, heading] : values) {
+        QLabel *value = display.findChild<QLabel *>(QLatin1String(object));
+        QCOMPARE(labelledBy(value), QStringList{heading});
+    }
+
+    // Read out in the order seen: row by row, each from the left.
+    QWidget *middle = display.findChild<QWidget *>(QStringLiteral("Frame1"));
+    QAccessibleInterface *panel = accessible(middle);
+    QList<QRect> places;
+    QStringList order;
+    for (int i = 0; i < panel->childCount(); ++i) {
+        QAccessibleInterface *child = panel->child(i);
+        if (child->state().invisible || child->role() == QAccessible::Grouping || child->role() == QAccessible::Client)
+            continue;
+        places << child->rect();
+        order << child->text(QAccessible::Name);
+    }
+    QVERIFY2(inReadingOrder(places), qPrintable(order.join(u" | ")));
+}
+
+void TestAccessibility::pleaseWaitIsExposedWhileItShows()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    auto *message = main.findChild<QLabel *>(QStringLiteral("pi"));
+    bool exposedInThePause = false;
+    app.services.pause = [&](int) {
+        exposedInThePause = !hiddenFromReaders(message) && !hiddenFromReaders(main.picMessage());
+    };
+    main.show();
+    QCOMPARE(name(message), QStringLiteral("Please Wait"));
+    QVERIFY(hiddenFromReaders(message));
+    main.cmdFindMajong_Click();
+    QVERIFY(exposedInThePause);
+    app.forms->frmDisplay().cmdOK_Click();
+    QVERIFY(hiddenFromReaders(message));
+}
+
+void TestAccessibility::exitScreenIsAWindow()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QVERIFY(accessible(&screen)->role() == QAccessible::Window || accessible(&screen)->role() == QAccessible::Dialog);
+    QCOMPARE(name(&screen), QStringLiteral("Zel Kelvaro v1.25"));
+
+    auto *icon = screen.findChild<PictureBox *>(QStringLiteral("picExitScreenIcon"));
+    QCOMPARE(accessible(icon)->role(), QAccessible::Graphic);
+    QCOMPARE(name(icon), QStringLiteral("Zel Kelvaro"));
+    // Nobody sees the message box, so nobody hears it either.
+    QVERIFY(hiddenFromReaders(screen.findChild<QPlainTextEdit *>(QStringLiteral("txtMessage"))));
+}
+
+void TestAccessibility::forumCheckBoxWorksAsALinkWhateverItsAction()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    auto *check = screen.findChild<QCheckBox *>(QStringLiteral("Check1"));
+    QStringList worked = actions(check);
+    worked.removeAll(QAccessibleActionInterface::setFocusAction());
+    QVERIFY(!worked.isEmpty());
+    for (const QString &action : worked) {
+        const qsizetype before = app.opener.opened.size();
+        accessible(check)->actionInterface()->doAction(action);
+        // A button's own action animates a click; wait for it to land.
+        QTRY_COMPARE(app.opener.opened.size(), before + 1);
+        QVERIFY(app.opener.opened.last().endsWith(QStringLiteral("?page=home-page")));
+        QVERIFY2(!check->isChecked(), qPrintable(action));
+    }
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"

@@ -1,0 +1,7 @@
+#pragma once
+
+// Tells Qt's accessibility how the program's own controls and windows show
+// themselves to assistive technology (link labels as links, picture boxes as
+// images or buttons, the exit screen as a window). Call once the application
+// object exists, before any window is shown; calling again does nothing.
+void installAccessibleFactory();
