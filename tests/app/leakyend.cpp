@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
         void *volatile block = nullptr;
         for (int i = 0; i < 16; ++i)
             block = std::malloc(1000 + std::size_t(i));
+        std::fprintf(stderr, "last block at %p\n", static_cast<void *>(block));
         block = nullptr;
     }
     // Written but not flushed: the end must flush it.
