@@ -5,7 +5,9 @@
 #include <functional>
 
 // Ends the process on the spot, so that nothing that was in progress (such as
-// a reading waiting in its pause further down the stack) can go on.
+// a reading waiting in its pause further down the stack) can go on. In
+// sanitizer builds it first runs the leak check that a normal exit would
+// have run, and a leak makes the status non-zero.
 class ImmediateProcessEnd final : public ProcessEnd
 {
 public:

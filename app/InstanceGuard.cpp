@@ -2,23 +2,15 @@
 
 #include "app/AppTitle.h"
 #include "app/MessageBoxes.h"
+#include "app/PathChecks.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 
 const QString programName = QStringLiteral("ZelFreeKelvaro");
-
-QString currentUserName()
-{
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty())
-        name = qEnvironmentVariable("USERNAME");
-    if (name.isEmpty())
-        name = QDir::home().dirName();
-    return name;
-}
 
 } // namespace
 
@@ -48,6 +40,15 @@ InstanceGuard::~InstanceGuard()
 bool InstanceGuard::tryAcquire()
 {
     if (m_lock.isLocked())
+        return true;
+    // No place for a lock says nothing about other copies either (see below).
+    if (m_path.isEmpty() || !PathChecks::makePrivateFolder(QFileInfo(m_path).path()))
+        return true;
+    // Only the user's own plain file can be a lock. Anything else at its
+    // name would hang the open (a FIFO) or lead elsewhere (a link), and is no
+    // copy of the program: in the user's private folder only the user or the
+    // administrator can have put it, so it goes.
+    if (PathChecks::ownEntryAt(m_path) == PathChecks::Kind::Other && !PathChecks::removeEntry(m_path))
         return true;
     if (m_lock.tryLock(0))
         return true;
@@ -82,16 +83,24 @@ QString InstanceGuard::lockFilePath() const
     return m_path;
 }
 
-QString InstanceGuard::lockFilePathFor(const QString &runtimeFolder, const QString &tempFolder,
-                                       const QString &userName)
+QString InstanceGuard::lockFilePathFor(const QString &runtimeFolder, const QString &cacheFolder,
+                                       const QString &hostName)
 {
     if (!runtimeFolder.isEmpty())
         return runtimeFolder + u'/' + programName + u".lock";
-    return tempFolder + u'/' + programName + u'-' + userName + u".lock";
+    if (!cacheFolder.isEmpty())
+        return cacheFolder + u'/' + programName + u'/' + programName + u'-' + hostName + u".lock";
+    return {};
 }
 
 QString InstanceGuard::defaultLockFilePath()
 {
-    return lockFilePathFor(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-                           QDir::tempPath(), currentUserName());
+    // Without a session's runtime folder, Qt offers one in the shared
+    // temporary folder, and none when another user made that first. Qt's
+    // own checks differ between versions, so the folder is checked here too.
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!PathChecks::isPrivateFolder(runtime))
+        runtime.clear();
+    return lockFilePathFor(runtime, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+                           QSysInfo::machineHostName());
 }

@@ -6,9 +6,11 @@
 class MessageBoxes;
 
 // Makes sure one user runs one copy of the program. The running copy holds a
-// lock file in the user's runtime folder; a copy that was killed or lost
-// power leaves a lock that the next start recognises as stale and takes
-// over, so a crash never locks the user out.
+// lock file in a folder no other user can write to: the user's runtime
+// folder, or else a folder of the program's in the user's cache folder. A
+// copy that was killed or lost power leaves a lock that the next start
+// recognises as stale and takes over, so a crash never locks the user out;
+// and whatever else stands at the lock's name is no copy of the program.
 class InstanceGuard
 {
 public:
@@ -23,8 +25,9 @@ public:
 
     // False when another copy holds the lock. Otherwise true, and this copy
     // holds the lock until release() or destruction; when the lock file
-    // cannot be made at all (no such folder, no permission) the answer is
-    // still true but nothing is held (see isHeld()). Never waits.
+    // cannot be made at all (no private folder for it, no permission,
+    // something there that cannot be removed) the answer is still true but
+    // nothing is held (see isHeld()). Never waits.
     bool tryAcquire();
     void release();
     bool isHeld() const;
@@ -37,11 +40,13 @@ public:
     QString lockFilePath() const;
 
     static QString defaultLockFilePath();
-    // The rule behind defaultLockFilePath(), with its inputs spelled out:
-    // the runtime folder is private to the user; the shared temporary folder
-    // is not, so there the user's name goes into the file name.
-    static QString lockFilePathFor(const QString &runtimeFolder, const QString &tempFolder,
-                                   const QString &userName);
+    // The rule behind defaultLockFilePath(), with its inputs spelled out.
+    // runtimeFolder is empty when Qt offers none or one that other users may
+    // write to; then the lock goes into a folder of the program's in
+    // cacheFolder (which may be shared by several machines, hence the host
+    // name). Empty when there is neither.
+    static QString lockFilePathFor(const QString &runtimeFolder, const QString &cacheFolder,
+                                   const QString &hostName);
 
 private:
     QString m_path;

@@ -1,9 +1,38 @@
 #include "app/QSettingsStore.h"
 
+#include "app/PathChecks.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVariant>
+
+namespace {
+
+// QSettings waits for its lock file without any time limit, and some files
+// at that name can never be taken: one it may not read, or one it may not
+// remove once stale. Taking the lock once with a bounded wait finds those;
+// after that only another writer's brief hold can keep QSettings waiting.
+bool lockCanBeTaken(const QString &lockPath)
+{
+    switch (PathChecks::ownEntryAt(lockPath)) {
+    case PathChecks::Kind::Nothing:
+        return true; // nothing to wait for but a writer that comes just now
+    case PathChecks::Kind::Other:
+        return false;
+    case PathChecks::Kind::File:
+        break;
+    }
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(QSettingsStore::lockWaitMs))
+        return false;
+    lock.unlock();
+    return true;
+}
+
+} // namespace
 
 QSettingsStore::QSettingsStore() = default;
 
@@ -24,22 +53,43 @@ QString QSettingsStore::applicationName()
     return QStringLiteral("ZelFreeKelvaro");
 }
 
-std::unique_ptr<QSettings> QSettingsStore::open() const
+QString QSettingsStore::filePath() const
 {
     if (!m_iniFilePath.isEmpty())
-        return std::make_unique<QSettings>(m_iniFilePath, QSettings::IniFormat);
-    // The name goes into QSettings' organisation slot with no application
-    // part: an empty organisation makes QSettings report AccessError from the
-    // start (and file the values under "Unknown Organization"), while this
-    // gives one file named after the program, ~/.config/ZelFreeKelvaro.conf.
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       applicationName());
+        return m_iniFilePath;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // The native store here is this very INI file. Naming it ourselves lets
+    // the checks see the path before QSettings opens it.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + applicationName()
+        + u".conf";
+#else
+    return {};
+#endif
+}
+
+std::unique_ptr<QSettings> QSettingsStore::open(Access access) const
+{
+    const QString file = filePath();
+    if (file.isEmpty()) {
+        // The name goes into QSettings' organisation slot with no application
+        // part: an empty organisation makes QSettings report AccessError from
+        // the start (and file the values under "Unknown Organization").
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, applicationName());
+    }
+    // A link to the file is fine (settings kept elsewhere); a FIFO would make
+    // QSettings wait for a writer for ever.
+    if (PathChecks::targetAt(file) == PathChecks::Kind::Other)
+        return nullptr;
+    // Only writing takes the lock.
+    if (access == Access::Write && !lockCanBeTaken(file + u".lock"))
+        return nullptr;
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 std::optional<QString> QSettingsStore::read(const QString &section, const QString &key)
 {
-    const auto settings = open();
-    if (settings->status() != QSettings::NoError)
+    const auto settings = open(Access::Read);
+    if (!settings || settings->status() != QSettings::NoError)
         return std::nullopt;
     settings->beginGroup(section);
     const QVariant value = settings->value(key);
@@ -54,8 +104,8 @@ std::optional<QString> QSettingsStore::read(const QString &section, const QStrin
 
 bool QSettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
-    const auto settings = open();
-    if (settings->status() != QSettings::NoError)
+    const auto settings = open(Access::Write);
+    if (!settings || settings->status() != QSettings::NoError)
         return false;
     settings->beginGroup(section);
     settings->setValue(key, value);
@@ -66,5 +116,8 @@ bool QSettingsStore::write(const QString &section, const QString &key, const QSt
 
 QString QSettingsStore::location() const
 {
-    return open()->fileName();
+    const QString file = filePath();
+    if (!file.isEmpty())
+        return file;
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, applicationName()).fileName();
 }

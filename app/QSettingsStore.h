@@ -11,6 +11,12 @@ class QSettings;
 // The settings store over QSettings. Every call opens the store afresh, so
 // one failed call does not make every later one report failure (QSettings
 // keeps the first error it meets for the rest of its life).
+//
+// Where the store is a file, what stands at its path and at QSettings' lock
+// file beside it is checked before QSettings opens either: anything but a
+// regular file (or nothing) there is a failure of the call, and the lock is
+// waited for a bounded time only, so no file of the wrong kind can hang the
+// program.
 class QSettingsStore final : public SettingsStore
 {
 public:
@@ -30,12 +36,20 @@ public:
     // Where the values live: the file QSettings reads and writes.
     QString location() const;
 
+    // How long a write waits for the lock file, in milliseconds: far longer
+    // than another writer holds it, short enough for a start-up.
+    static constexpr int lockWaitMs = 2000;
+
     // The running executable's file name without its extension; the fixed
     // program name when there is no application object to ask.
     static QString applicationName();
 
 private:
-    std::unique_ptr<QSettings> open() const;
+    enum class Access { Read, Write };
+    // Null when a check fails.
+    std::unique_ptr<QSettings> open(Access access) const;
+    // The file behind the store; empty where the store is no file.
+    QString filePath() const;
 
     QString m_iniFilePath; // empty for the native per-user store
 };

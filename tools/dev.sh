@@ -22,6 +22,8 @@ test_packages=(
   # the end-to-end and fault tests drive the real program on a private X
   # display from python3
   xvfb xauth xdotool x11-utils imagemagick python3
+  # pasting long entries into the real program's boxes (fault tests)
+  xclip
   # a desktop session for the end-to-end tests: a session bus, a window
   # manager, the accessibility bus with Debian's AT-SPI client for python3,
   # and a headless Wayland compositor with Qt's Wayland plugin

@@ -21,10 +21,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <algorithm>
 
 namespace {
+
+// A length limit can cut a letter beyond the Basic Multilingual Plane in
+// half; true when the text holds such a half just before position.
+bool halfLetterBefore(const QString &text, qsizetype position)
+{
+    return position > 0 && position <= text.size() && text.at(position - 1).isHighSurrogate()
+        && (position == text.size() || !text.at(position).isLowSurrogate());
+}
 
 QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
 {
@@ -118,18 +127,26 @@ void ExitScreen::createReferralFrame()
     m_Frame2 = frame(this, QStringLiteral("Frame2"), QStringLiteral("Refer A Friend"),
                      Twips::rect(120, 3240, 7065, 1455));
 
+    // Each box takes no more than its limit, so nothing the user sees in it
+    // is lost on the way to the site.
     m_txtName = new QLineEdit(m_Frame2);
+    m_txtName->setMaxLength(TellAFriend::nameMaxLength);
     addTextBox(m_txtName, QStringLiteral("txtName"), QStringLiteral("Your Name"), QStringLiteral("Your Name"),
                Twips::rect(85, 360, 3375, 285));
     m_txtEmail = new QLineEdit(m_Frame2);
+    m_txtEmail->setMaxLength(TellAFriend::emailMaxLength);
     addTextBox(m_txtEmail, QStringLiteral("txtEmail"), QStringLiteral("Your Email Address"),
                QStringLiteral("Your Email Address"), Twips::rect(3600, 360, 3375, 285));
     m_txtFriendName = new QLineEdit(m_Frame2);
+    m_txtFriendName->setMaxLength(TellAFriend::nameMaxLength);
     addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), QStringLiteral("Friend's Name"),
                QStringLiteral("Friend's Name"), Twips::rect(85, 720, 3375, 285));
     m_txtFriendEmail = new QLineEdit(m_Frame2);
+    m_txtFriendEmail->setMaxLength(TellAFriend::emailMaxLength);
     addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), QStringLiteral("Friend's Email Address"),
                QStringLiteral("Friend's Email Address"), Twips::rect(3600, 720, 3375, 285));
+    for (QLineEdit *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail})
+        connect(line, &QLineEdit::textChanged, this, [this, line] { txt_Change(line); });
 
     m_cmdSubmit = new QPushButton(QStringLiteral("Refer A Friend &Now"), m_Frame2);
     m_cmdSubmit->setObjectName(QStringLiteral("cmdSubmit"));
@@ -146,6 +163,7 @@ void ExitScreen::createReferralFrame()
     addTextBox(m_txtMessage, QStringLiteral("txtMessage"), QStringLiteral("Your Message"),
                QStringLiteral("Your Message\r\n"), Twips::rect(4800, 3600, 1815, 495));
     m_txtMessage->hide();
+    connect(m_txtMessage, &QPlainTextEdit::textChanged, this, &ExitScreen::txtMessage_Change);
 }
 
 void ExitScreen::createDownloadFrame()
@@ -303,6 +321,41 @@ bool ExitScreen::txtEmail_KeyPress(QWidget *box, const QString &typed)
                                      QStringLiteral("Email Address Cannot Contain Space"));
     box->setFocus();
     return true; // the space is discarded
+}
+
+void ExitScreen::txt_Change(QLineEdit *box)
+{
+    // The box's limit cut a pasted letter in half: the half goes too.
+    const int at = box->cursorPosition();
+    if (halfLetterBefore(box->text(), at)) {
+        box->setSelection(at, -1);
+        box->del();
+    }
+}
+
+void ExitScreen::txtMessage_Change()
+{
+    // A multi-line box has no limit of its own: what does not fit is taken
+    // back off where it went in (before the caret), as a one-line box keeps
+    // only the part of a paste that fits.
+    const QString text = m_txtMessage->toPlainText();
+    const qsizetype excess = text.size() - TellAFriend::messageMaxLength;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor = m_txtMessage->textCursor();
+    qsizetype end = cursor.position();
+    qsizetype start = end - excess;
+    if (start < 0) {
+        start = TellAFriend::messageMaxLength;
+        end = text.size();
+    }
+    // Never half a letter beyond the Basic Multilingual Plane.
+    if (start > 0 && text.at(start).isLowSurrogate())
+        --start;
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_txtMessage->setTextCursor(cursor);
 }
 
 void ExitScreen::cmdSubmit_Click()

@@ -13,6 +13,15 @@ class UrlOpener;
 class TellAFriend
 {
 public:
+    // The longest text each box takes, in UTF-16 units as text boxes count
+    // (a letter beyond the Basic Multilingual Plane counts twice). No real
+    // entry comes near them, and with every box full of the costliest
+    // characters the address stays far below the longest single argument
+    // a browser can be started with (128 KiB on Linux).
+    static constexpr int nameMaxLength = 100;
+    static constexpr int emailMaxLength = 254; // the longest address mail servers must take
+    static constexpr int messageMaxLength = 1000;
+
     explicit TellAFriend(UrlOpener &opener);
 
     // The submit button: keeps the trimmed box texts, checks the two

@@ -22,7 +22,7 @@ from kelvaro_x import expect, log  # noqa: E402
 FULL_BRAND = "Home Business Opportunity."
 CO_BRAND = "Co-brand this software"
 FORUM = "The most popular online discussion board"
-EXIT_SCREEN_STOPS = ["Exit", "Visit our forum now: www.orrinsoftwares.com", "Zel Kelvaro", "Your Name",
+EXIT_SCREEN_STOPS = ["Exit", "Visit our forum now: " + kx.SITE_HOST, "Zel Kelvaro", "Your Name",
                      "Refer A Friend Now", "Your Email Address", "Friend's Email Address", "Friend's Name"]
 
 

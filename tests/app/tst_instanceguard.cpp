@@ -3,10 +3,22 @@
 #include "app/InstanceGuard.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <QScopeGuard>
 
 #include <memory>
 #include <vector>
@@ -32,14 +44,14 @@ public:
         }
     }
 
-    // What the copy said about the lock; empty if it died without a word.
-    // Waits as long as it takes: the copy either answers or ends.
+    // What the copy said about the lock; empty if it died without a word
+    // or said nothing for a minute (a copy stuck opening the lock).
     QString answer()
     {
-        if (!m_process.waitForStarted(-1))
+        if (!m_process.waitForStarted(60000))
             return {};
         while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(-1))
+            if (!m_process.waitForReadyRead(60000))
                 return {};
         }
         return QString::fromLatin1(m_process.readLine()).trimmed();
@@ -99,9 +111,14 @@ private Q_SLOTS:
     void leftoverLockWithoutOwnerIsTaken();
     void simultaneousStartsLeaveExactlyOneRunning();
     void unusableFolderDoesNotRefuseStart();
+    void oddEntryAtLockNameIsNoCopy_data();
+    void oddEntryAtLockNameIsNoCopy();
+    void entryThatCannotGoMeansNoLock();
     void lockFilePathFor_data();
     void lockFilePathFor();
     void defaultLockIsInUsersRuntimeFolder();
+    void runtimeFolderOthersMayWriteIsPassedOver_data();
+    void runtimeFolderOthersMayWriteIsPassedOver();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -274,31 +291,99 @@ void TestInstanceGuard::unusableFolderDoesNotRefuseStart()
     QVERIFY(!guard.isHeld());
 }
 
+void TestInstanceGuard::oddEntryAtLockNameIsNoCopy_data()
+{
+    QTest::addColumn<QString>("kind");
+
+#ifdef Q_OS_UNIX
+    // Opening a FIFO waits for a writer: the copy must not even try.
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+#endif
+    QTest::newRow("empty folder") << QStringLiteral("folder");
+    QTest::newRow("link that leads nowhere") << QStringLiteral("dangling link");
+    // Whatever the link leads to, it is not this folder's lock.
+    QTest::newRow("link to a lock a live copy holds elsewhere") << QStringLiteral("link to held lock");
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0)
+        QTest::newRow("file of another user") << QStringLiteral("other user's file");
+#endif
+}
+
+void TestInstanceGuard::oddEntryAtLockNameIsNoCopy()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<Holder> elsewhere;
+    const QString target = m_dir->filePath(QStringLiteral("elsewhere/ZelFreeKelvaro.lock"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    if (kind == QStringLiteral("fifo")) {
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(lockPath()).constData(), 0600), 0);
+#endif
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(lockPath()));
+    } else if (kind == QStringLiteral("dangling link")) {
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("nowhere")), lockPath()));
+    } else if (kind == QStringLiteral("link to held lock")) {
+        elsewhere = std::make_unique<Holder>(target);
+        QCOMPARE(elsewhere->answer(), QStringLiteral("held"));
+        QVERIFY(QFile::link(target, lockPath()));
+    } else {
+#ifdef Q_OS_UNIX
+        QVERIFY(writeFile(lockPath(), "12345\nZelFreeKelvaro\nhost\n"));
+        QCOMPARE(::chown(QFile::encodeName(lockPath()).constData(), 65534, 65534), 0);
+#endif
+    }
+
+    // In a separate process, so that a copy stuck in an open fails the test
+    // instead of hanging it.
+    Holder copy(lockPath());
+    QCOMPARE(copy.answer(), QStringLiteral("held"));
+    QVERIFY(QFileInfo(lockPath()).isFile() && !QFileInfo(lockPath()).isSymLink());
+    // And it is a real lock: the next copy is refused.
+    Holder next(lockPath());
+    QCOMPARE(next.answer(), QStringLiteral("refused"));
+    if (elsewhere) {
+        QCOMPARE(elsewhere->process().state(), QProcess::Running);
+        QVERIFY(QFileInfo::exists(target));
+    }
+}
+
+void TestInstanceGuard::entryThatCannotGoMeansNoLock()
+{
+    // A folder with something in it stays; the program starts unguarded
+    // rather than not at all.
+    QVERIFY(QDir().mkpath(lockPath() + QStringLiteral("/inside")));
+    Holder copy(lockPath());
+    QCOMPARE(copy.answer(), QStringLiteral("free"));
+    QVERIFY(QFileInfo(lockPath() + QStringLiteral("/inside")).isDir());
+}
+
 void TestInstanceGuard::lockFilePathFor_data()
 {
     QTest::addColumn<QString>("runtime");
-    QTest::addColumn<QString>("temp");
-    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("cache");
+    QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("runtime folder is the user's own")
-        << QStringLiteral("/run/user/1000") << QStringLiteral("/tmp") << QStringLiteral("alice")
+        << QStringLiteral("/run/user/1000") << QStringLiteral("/home/alice/.cache") << QStringLiteral("pc1")
         << QStringLiteral("/run/user/1000/ZelFreeKelvaro.lock");
-    QTest::newRow("shared temporary folder carries the user's name")
-        << QString() << QStringLiteral("/tmp") << QStringLiteral("alice")
-        << QStringLiteral("/tmp/ZelFreeKelvaro-alice.lock");
-    QTest::newRow("another user in the temporary folder gets another file")
-        << QString() << QStringLiteral("/tmp") << QStringLiteral("bob")
-        << QStringLiteral("/tmp/ZelFreeKelvaro-bob.lock");
+    QTest::newRow("no private runtime folder: the program's folder in the user's cache")
+        << QString() << QStringLiteral("/home/alice/.cache") << QStringLiteral("pc1")
+        << QStringLiteral("/home/alice/.cache/ZelFreeKelvaro/ZelFreeKelvaro-pc1.lock");
+    QTest::newRow("another machine sharing the home gets another file")
+        << QString() << QStringLiteral("/home/alice/.cache") << QStringLiteral("pc2")
+        << QStringLiteral("/home/alice/.cache/ZelFreeKelvaro/ZelFreeKelvaro-pc2.lock");
+    QTest::newRow("neither: no lock") << QString() << QString() << QStringLiteral("pc1") << QString();
 }
 
 void TestInstanceGuard::lockFilePathFor()
 {
     QFETCH(QString, runtime);
-    QFETCH(QString, temp);
-    QFETCH(QString, user);
+    QFETCH(QString, cache);
+    QFETCH(QString, host);
     QFETCH(QString, expected);
-    QCOMPARE(InstanceGuard::lockFilePathFor(runtime, temp, user), expected);
+    QCOMPARE(InstanceGuard::lockFilePathFor(runtime, cache, host), expected);
 }
 
 void TestInstanceGuard::defaultLockIsInUsersRuntimeFolder()
@@ -308,6 +393,80 @@ void TestInstanceGuard::defaultLockIsInUsersRuntimeFolder()
         QSKIP("run through ctest, which gives the test its own XDG_RUNTIME_DIR");
     QCOMPARE(InstanceGuard::defaultLockFilePath(), runtime + QStringLiteral("/ZelFreeKelvaro.lock"));
     QCOMPARE(InstanceGuard().lockFilePath(), InstanceGuard::defaultLockFilePath());
+}
+
+void TestInstanceGuard::runtimeFolderOthersMayWriteIsPassedOver_data()
+{
+    QTest::addColumn<bool>("sessionFolder"); // XDG_RUNTIME_DIR names the other user's folder
+    QTest::addColumn<bool>("inCache");       // where the lock goes: the cache, or Qt's stand-in
+
+#ifdef Q_OS_UNIX
+    // Qt then makes its own stand-in in the temporary folder, private to the user.
+    QTest::newRow("session's runtime folder belongs to another user") << true << false;
+    // The stand-in's name is taken: the user's cache is left.
+    QTest::newRow("no session's folder; another user made Qt's stand-in first") << false << true;
+#endif
+}
+
+void TestInstanceGuard::runtimeFolderOthersMayWriteIsPassedOver()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, sessionFolder);
+    QFETCH(bool, inCache);
+    if (geteuid() != 0)
+        QSKIP("needs root to make a folder of another user");
+    // A temporary folder like /tmp, and in it a folder of the other user's,
+    // owner-only like a runtime folder.
+    const QString shared = m_dir->filePath(QStringLiteral("tmp"));
+    const QString cache = m_dir->filePath(QStringLiteral("home/.cache"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(QFile::setPermissions(shared, QFileDevice::Permissions(0x7777)));
+    const QString standIn = shared + u"/runtime-" + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    const QString foreign = sessionFolder ? shared + QStringLiteral("/session") : standIn;
+    QVERIFY(QDir().mkdir(foreign));
+    QCOMPARE(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    QVERIFY(QFile::setPermissions(foreign, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ExeOwner));
+
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qputenv("TMPDIR", oldTemp);
+        qputenv("XDG_CACHE_HOME", oldCache);
+    });
+    if (sessionFolder)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(foreign));
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+
+    const QString folder = inCache ? cache + QStringLiteral("/ZelFreeKelvaro") : standIn;
+    const QString expected = folder
+        + (inCache ? u"/ZelFreeKelvaro-" + QSysInfo::machineHostName() + u".lock"
+                   : QStringLiteral("/ZelFreeKelvaro.lock"));
+    QCOMPARE(InstanceGuard::defaultLockFilePath(), expected);
+    InstanceGuard guard;
+    QVERIFY(guard.tryAcquire());
+    QVERIFY(guard.isHeld());
+    QVERIFY(QFile::exists(expected));
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_uid, geteuid());
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    // The other user's folder is left as it was, and nothing of the user's
+    // lies open in the shared folder.
+    QCOMPARE(::lstat(QFile::encodeName(foreign).constData(), &st), 0);
+    QCOMPARE(st.st_uid, uid_t(65534));
+    for (const QFileInfo &entry : QDir(shared).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot)) {
+        QVERIFY2(entry.isDir() && !entry.isSymLink(), qPrintable(entry.fileName()));
+        QVERIFY2(entry.filePath() == foreign || entry.filePath() == folder, qPrintable(entry.fileName()));
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestInstanceGuard)

@@ -1,11 +1,19 @@
 #include "app/QSettingsStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,6 +30,47 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
+bool age(const QString &path, qint64 seconds)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
+}
+
+// Another process holding a lock file at path (the program's lock holder:
+// QSettings' lock files are of the same kind) until it is ended.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString &path)
+    {
+        m_process.start(QStringLiteral(LOCKHOLDER_PATH), {path});
+    }
+    ~LockHolder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+    QString answer()
+    {
+        if (!m_process.waitForStarted(60000))
+            return {};
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(60000))
+                return {};
+        }
+        return QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+    void killHard()
+    {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+
+private:
+    QProcess m_process;
+};
 
 } // namespace
 
@@ -44,6 +93,10 @@ private Q_SLOTS:
     void damagedFileFailsRead_data();
     void damagedFileFailsRead();
     void randomBytesNeverCrash();
+    void wrongKindAtAPathFailsWithoutWaiting_data();
+    void wrongKindAtAPathFailsWithoutWaiting();
+    void lockNeverLetGoFailsWrite();
+    void lockOfAWriterThatDiedIsTakenOver();
     void userStoreIsNamedAfterExecutable();
 
 private:
@@ -190,6 +243,95 @@ void TestQSettingsStore::randomBytesNeverCrash()
         if (store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")))
             QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
     }
+}
+
+void TestQSettingsStore::wrongKindAtAPathFailsWithoutWaiting_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("where"); // the file's name or its lock's
+    QTest::addColumn<bool>("readable"); // whether the stored value still reads
+
+    // Opening a FIFO waits for a writer that never comes.
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO as the file") << QStringLiteral("fifo") << QStringLiteral("s.ini") << false;
+    QTest::newRow("FIFO as the lock") << QStringLiteral("fifo") << QStringLiteral("s.ini.lock") << true;
+#endif
+    QTest::newRow("folder as the lock") << QStringLiteral("folder") << QStringLiteral("s.ini.lock") << true;
+    QTest::newRow("link as the lock") << QStringLiteral("link") << QStringLiteral("s.ini.lock") << true;
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0)
+        QTest::newRow("old lock of another user") << QStringLiteral("foreign") << QStringLiteral("s.ini.lock") << true;
+    else
+        QTest::newRow("old lock the user may not read") << QStringLiteral("unreadable")
+                                                       << QStringLiteral("s.ini.lock") << true;
+#endif
+}
+
+void TestQSettingsStore::wrongKindAtAPathFailsWithoutWaiting()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, where);
+    QFETCH(bool, readable);
+
+    const QString file = path(QStringLiteral("s.ini"));
+    if (where != QStringLiteral("s.ini"))
+        QVERIFY(QSettingsStore(file).write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+    const QString planted = path(where);
+    if (what == QStringLiteral("fifo")) {
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+#endif
+    } else if (what == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(planted));
+    } else if (what == QStringLiteral("link")) {
+        QVERIFY(QFile::link(path(QStringLiteral("nowhere")), planted));
+    } else {
+#ifdef Q_OS_UNIX
+        QVERIFY(writeFile(planted, "1\nZelFreeKelvaro\nhost\n"));
+        QVERIFY(age(planted, 3600));
+        if (what == QStringLiteral("foreign"))
+            QCOMPARE(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        else
+            QVERIFY(QFile::setPermissions(planted, QFileDevice::Permissions()));
+#endif
+    }
+
+    QSettingsStore store(file);
+    const auto read = store.read(QStringLiteral("Settings"), QStringLiteral("k"));
+    if (readable)
+        QCOMPARE(read, QStringLiteral("v"));
+    else
+        QCOMPARE(read, std::nullopt);
+    QVERIFY(!store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("w")));
+    QVERIFY(QFileInfo::exists(planted) || QFileInfo(planted).isSymLink());
+    if (readable)
+        QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
+}
+
+void TestQSettingsStore::lockNeverLetGoFailsWrite()
+{
+    const QString file = path(QStringLiteral("s.ini"));
+    QVERIFY(QSettingsStore(file).write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+    // A live process keeps the lock and never lets go: the write gives up
+    // after its bounded wait.
+    LockHolder holder(file + QStringLiteral(".lock"));
+    QCOMPARE(holder.answer(), QStringLiteral("held"));
+    QSettingsStore store(file);
+    QVERIFY(!store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("w")));
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
+}
+
+void TestQSettingsStore::lockOfAWriterThatDiedIsTakenOver()
+{
+    const QString file = path(QStringLiteral("s.ini"));
+    LockHolder died(file + QStringLiteral(".lock"));
+    QCOMPARE(died.answer(), QStringLiteral("held"));
+    died.killHard();
+    QVERIFY(QFile::exists(file + QStringLiteral(".lock")));
+
+    QSettingsStore store(file);
+    QVERIFY(store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
 }
 
 void TestQSettingsStore::userStoreIsNamedAfterExecutable()

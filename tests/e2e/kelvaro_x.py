@@ -33,7 +33,10 @@ import urllib.parse
 
 TITLE = "Zel Kelvaro v1.25"   # every window of the program
 BOX_CAPTION = "Zel Kelvaro"   # its message boxes
-SITE = "https://www.orrinsoftwares.com/zel-free-kelvaro/"
+# The build's site base reaches the tests through the environment (see the
+# tests' CMakeLists), so a build configured for another site checks that one.
+SITE = os.environ.get("KELVARO_SITE_BASE", "https://www.orrinsoftwares.com") + "/zel-free-kelvaro/"
+SITE_HOST = urllib.parse.urlsplit(SITE).hostname  # as the windows' texts name the site
 
 SCREEN = (1280, 1024)
 MAIN_CLIENT = (438, 316)
@@ -332,7 +335,7 @@ class Session:
 
     # -- the program ---------------------------------------------------------
 
-    def env(self, path=None, browser=True, config_home=None):
+    def env(self, path=None, browser=True, config_home=None, overrides=None):
         env = {
             "HOME": self.home,
             "XDG_CONFIG_HOME": config_home or self.config,
@@ -361,6 +364,12 @@ class Session:
         # The sanitizer settings of the suite reach the program too.
         for k, v in os.environ.items():
             if k.split("_")[0] in ("ASAN", "UBSAN", "LSAN"):
+                env[k] = v
+        # A test's own changes; None takes a variable away.
+        for k, v in (overrides or {}).items():
+            if v is None:
+                env.pop(k, None)
+            else:
                 env[k] = v
         return env
 

@@ -16,10 +16,16 @@ whole program on a real display.
 
 import datetime
 import os
+import pwd
 import random
+import shutil
 import signal
 import stat
+import subprocess
 import sys
+import tempfile
+import time
+import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import kelvaro_x as kx  # noqa: E402
@@ -50,6 +56,17 @@ def write_bytes(path, data):
 
 def mode(path):
     return stat.S_IMODE(os.lstat(path).st_mode)
+
+
+def kind(path):
+    """What stands at path, unfollowed: its file type and owner."""
+    st = os.lstat(path)
+    return stat.S_IFMT(st.st_mode), st.st_uid
+
+
+def age(path, seconds):
+    then = time.time() - seconds
+    os.utime(path, (then, then), follow_symlinks=False)
 
 
 def no_question_and_usable(s, p, tag):
@@ -161,6 +178,166 @@ def case_config_folder_uncreatable(s):
     expect(read_bytes(blocker) == b"not a folder\n", "the file in the way was changed")
 
 
+def case_settings_fifo(s):
+    """A FIFO where the settings file belongs: opening it would wait for a
+    writer that never comes. It counts as a store that cannot be read."""
+    path = os.path.join(s.config, SETTINGS)
+    os.mkfifo(path)
+    p = kx.Program(s, s.launch())
+    no_question_and_usable(s, p, "settings-fifo")
+    expect(stat.S_ISFIFO(os.lstat(path).st_mode), "the FIFO was replaced")
+
+
+def case_settings_lock_folder(s):
+    """A folder where the settings' lock file belongs, on the first run: the
+    day cannot be stored, and the program must not wait for that."""
+    lock = os.path.join(s.config, SETTINGS + ".lock")
+    os.mkdir(lock)
+    age(lock, 3600)
+    p = kx.Program(s, s.launch())
+    no_question_and_usable(s, p, "settings-lock-folder")
+    expect(sorted(os.listdir(s.config)) == [SETTINGS + ".lock"], "written: %r" % os.listdir(s.config))
+    expect(os.path.isdir(lock), "the folder was removed")
+
+
+def case_settings_lock_fifo(s):
+    """A FIFO at the settings' lock while the update question is due: the
+    question comes; Yes cannot be stored, so the download page is not
+    opened, and the main window follows without a wait."""
+    path, content = plant_due_settings(s, 0o644)
+    lock = path + ".lock"
+    os.mkfifo(lock)
+    p = kx.Program(s, s.launch())
+    box = p.wait_box()
+    s.shot("update-question")
+    s.key(box, "y")  # the question's Yes
+    no_question_and_usable(s, p, "settings-lock-fifo")
+    expect(s.recorded() == [], "a page was opened although the day was not stored: %r" % s.recorded())
+    expect(read_bytes(path) == content, "the settings file was changed")
+    expect(stat.S_ISFIFO(os.lstat(lock).st_mode), "the FIFO was replaced")
+
+
+def case_settings_lock_unreadable(s):
+    """An old lock file the user may not read, say from a crash under
+    another set of rights: the first run's day cannot be stored, and the
+    program must not wait for the lock to go."""
+    s.give_to_user()
+    lock = os.path.join(s.config, SETTINGS + ".lock")
+    write_bytes(lock, b"12345\nZelFreeKelvaro\nhost\n")
+    if s.user:
+        os.chown(lock, s.user.pw_uid, s.user.pw_gid)
+    os.chmod(lock, 0)
+    age(lock, 3600)
+    p = kx.Program(s, s.launch())
+    no_question_and_usable(s, p, "settings-lock-unreadable")
+    expect(sorted(os.listdir(s.config)) == [SETTINGS + ".lock"], "written: %r" % os.listdir(s.config))
+    expect(mode(lock) == 0, "the lock file's mode changed to %o" % mode(lock))
+
+
+# -- long refer-a-friend entries ----------------------------------------------
+
+# The longest text each box takes, in UTF-16 units (a letter outside the
+# Basic Multilingual Plane counts twice): 254 is the longest address that
+# mail servers must accept.
+BOX_LIMITS = {"name": 100, "email": 254, "friend_name": 100, "friend_email": 254}
+# One command-line argument on Linux may be at most this long, and the
+# address travels to the browser as one.
+ARGUMENT_LIMIT = 128 * 1024
+
+
+def four_byte_letters(prefix, count):
+    """prefix followed by count copies of a CJK letter that takes four bytes
+    in UTF-8, two UTF-16 units in a text box and twelve characters once
+    percent-encoded: the costliest letter per box position but one."""
+    return prefix + "\U00020BB7" * count
+
+
+def cut(text, units):
+    """text cut to at most units UTF-16 units, never inside a letter."""
+    out, used = [], 0
+    for c in text:
+        n = 2 if ord(c) > 0xFFFF else 1
+        if used + n > units:
+            break
+        out.append(c)
+        used += n
+    return "".join(out)
+
+
+def paste(s, win, text):
+    """Puts text on the clipboard and pastes it with Ctrl+V into the box that
+    has the focus. The xclip that owns the clipboard logs every request it
+    serves; the paste is over once the program has asked for the text and
+    then stayed quiet a while (it may ask for the list of formats first),
+    and the program handles its next input only after that."""
+    source = os.path.join(s.root, "clipboard.txt")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(text)
+    served = os.path.join(s.root, "clipboard.log")
+    owner = subprocess.Popen(["xclip", "-quiet", "-display", s.display, "-selection", "clipboard", "-i", source],
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(served, "w"),
+                             start_new_session=True)
+    owner.label = "xclip"
+    s.procs.append(owner)
+
+    def requests():
+        with open(served) as f:
+            return f.read().count("selection request number")
+
+    s.wait_for("the clipboard to hold the text", lambda: s.tool(
+        ["xclip", "-display", s.display, "-selection", "clipboard", "-o"], ok_status=(0, 1)).stdout == text, 30)
+    before = requests()
+    s.key(win, "ctrl+v")
+    s.wait_for("the program to ask for the text", lambda: requests() > before, 60)
+    last, quiet_since = requests(), time.monotonic()
+    while time.monotonic() - quiet_since < 1.5:
+        time.sleep(0.1)
+        if requests() != last:
+            last, quiet_since = requests(), time.monotonic()
+    owner.terminate()
+    owner.wait(10)
+
+
+def case_long_referral_entries(s):
+    """Far more than any box takes pasted into each of the four the user
+    can reach: every box keeps its first letters up to its limit, the
+    request still reaches the browser with exactly those, and its address
+    is far below what one command-line argument may hold."""
+    if shutil.which("xclip") is None:
+        log("xclip is missing (tools/dev.sh installs it): skipped")
+        sys.exit(kx.SKIP)
+    # Each paste alone is longer than a text box takes by default.
+    pasted = {
+        "name": four_byte_letters("Ann ", 20000),
+        "email": four_byte_letters("ann@a.org", 20000),
+        "friend_name": four_byte_letters("Bo ", 20000),
+        "friend_email": four_byte_letters("bo@b.org", 20000),
+    }
+    p = kx.Program(s, s.launch())
+    main = p.wait_main()
+    screen = p.exit_by_menu(main)
+    s.focus(screen)
+    for box in ("name", "email", "friend_name", "friend_email"):
+        s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
+        paste(s, screen, pasted[box])
+    s.shot("pasted")
+    s.click(screen, *kx.REFER_BUTTON)
+    expect(p.message_box() is None, "a message came up: %r" % p.own())
+    address = s.wait_recorded(1)[0]
+    s.shot("sent")
+    log("address of %d characters" % len(address))
+    expect(len(address.encode()) < ARGUMENT_LIMIT // 4, "the address is %d bytes long" % len(address.encode()))
+    _, pairs = kx.decode_query(address)
+    got = dict(pairs[1:])
+    # The message box is out of reach and sends its load-time text.
+    expect(got.get("taf3") == "Your Message\r\n", "taf3 carried %r" % got.get("taf3"))
+    for box, key in (("name", "taf1"), ("email", "taf2"), ("friend_name", "taf4"), ("friend_email", "taf5")):
+        want = cut(pasted[box], BOX_LIMITS[box])
+        expect(got.get(key) == want, "%s carried %d letters instead of the first %d: %r..."
+               % (key, len(got.get(key, "")), len(want), got.get(key, "")[:20]))
+    p.leave_by_exit_screen(p.exit_screen())
+
+
 # -- no browser ---------------------------------------------------------------
 
 def use_links_then_work(s, p, tag):
@@ -240,6 +417,101 @@ def case_stale_lock_with_reused_pid(s):
     no_question_and_usable(s, p, "reused-pid")
 
 
+# -- another local user's files in a shared temp folder ---------------------
+
+OTHER_USER = "nobody"
+
+
+def as_other(args):
+    u = pwd.getpwnam(OTHER_USER)
+    return ["setpriv", "--reuid=%d" % u.pw_uid, "--regid=%d" % u.pw_gid, "--clear-groups"] + args
+
+
+def other(args):
+    """Runs a command as the other local user; it must succeed."""
+    r = subprocess.run(as_other(args), capture_output=True, text=True, timeout=30)
+    expect(r.returncode == 0, "%s as %s failed: %s" % (" ".join(args), OTHER_USER, r.stderr.strip()))
+
+
+def plant_live_copy(s, shared, lock):
+    """The other user's process named like the program, named in a lock file
+    of the right form and holding the lock at the system level."""
+    own = os.path.join(shared, "other-bin")
+    other(["mkdir", "-m", "755", own])
+    fake = os.path.join(own, "ZelFreeKelvaro")
+    other(["cp", "/bin/sleep", fake])
+    holder = s.track(as_other(["flock", lock, fake, "600"]))
+
+    def child():
+        try:
+            with open("/proc/%d/task/%d/children" % (holder.pid, holder.pid)) as f:
+                pids = [int(x) for x in f.read().split()]
+        except FileNotFoundError:
+            return None
+        return next((pid for pid in pids if os.readlink("/proc/%d/exe" % pid) == fake), None)
+
+    pid = s.wait_for("the other user's process", child, 30)
+    other(["sh", "-c", "printf '%%d\\nZelFreeKelvaro\\n%%s\\n' %d %s > %s"
+           % (pid, os.uname().nodename, lock)])
+
+
+PLANTS = {
+    "junk": lambda s, shared, lock: other(["sh", "-c", "printf 'not a lock' > " + lock]),
+    "symlink": lambda s, shared, lock: other(["ln", "-s", os.path.join(shared, "nowhere"), lock]),
+    "fifo": lambda s, shared, lock: other(["mkfifo", "-m", "666", lock]),
+    "live-copy": plant_live_copy,
+}
+
+
+def planted_lock_case(what):
+    def case(s):
+        """With no runtime folder of the session, another local user got to
+        the shared temp folder first: the runtime folder Qt would make there
+        is theirs, and the lock name the program would fall back to holds
+        their file. The program must start, hold its lock somewhere only
+        the user can write, still refuse a second copy, and leave the
+        other user's files alone."""
+        if os.geteuid() != 0:
+            log("needs root to act as a second user: skipped")
+            sys.exit(kx.SKIP)
+        me = pwd.getpwuid(os.geteuid()).pw_name
+        # Like /tmp: anyone may create, only the owner may remove.
+        shared = tempfile.mkdtemp(prefix="kelvaro-shared-", dir="/tmp")
+        try:
+            os.chmod(shared, 0o1777)
+            other(["mkdir", "-m", "700", os.path.join(shared, "runtime-" + me)])
+            lock = os.path.join(shared, "ZelFreeKelvaro-%s.lock" % me)
+            PLANTS[what](s, shared, lock)
+            before = {n: kind(os.path.join(shared, n)) for n in os.listdir(shared)}
+            env = {"XDG_RUNTIME_DIR": None, "TMPDIR": shared, "USER": me}
+
+            first = kx.Program(s, s.launch("first", overrides=env))
+            first.wait("the main window or a message", lambda: first.main_window() or first.message_box(), 60)
+            expect(first.message_box() is None, "the first copy was refused: %r" % first.own())
+            main = first.wait_main()
+            folder = os.path.join(s.home, ".cache", "ZelFreeKelvaro")
+            expect(os.path.isdir(folder) and mode(folder) == 0o700 and os.listdir(folder),
+                   "no lock in the user's own folder %s" % folder)
+
+            second = kx.Program(s, s.launch("second", overrides=env))
+            box = second.wait_box()
+            s.shot("second-copy-refused")
+            expect(second.main_window() is None, "the second copy showed its main window")
+            s.key(box, "Return")
+            s.expect_clean_exit(second.proc)
+
+            first.prove_usable("planted-" + what)
+            after = {n: kind(os.path.join(shared, n)) for n in os.listdir(shared)}
+            expect(after == before, "the shared folder changed: %r -> %r" % (before, after))
+        finally:
+            shutil.rmtree(shared, ignore_errors=True)
+    return case
+
+
+for _what in PLANTS:
+    globals()["case_lock_planted_" + _what.replace("-", "_")] = planted_lock_case(_what)
+
+
 CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
 
@@ -247,7 +519,8 @@ def main():
     if len(sys.argv) != 4 or sys.argv[3] not in CASES:
         sys.exit(__doc__ + "\ncases: " + " ".join(sorted(CASES)))
     exe, shots, case = sys.argv[1:]
-    unprivileged = case in ("settings-unreadable", "settings-unwritable", "first-run-unwritable")
+    unprivileged = case in ("settings-unreadable", "settings-unwritable", "first-run-unwritable",
+                            "settings-lock-unreadable")
 
     def test():
         with kx.Session(exe, shots, case, unprivileged=unprivileged) as s:

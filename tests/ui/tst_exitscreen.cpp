@@ -4,11 +4,14 @@
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -54,6 +57,8 @@ private Q_SLOTS:
     void spaceInAnEmailBoxIsRefused();
     void submitRunsTheChecksOfTheBoxes();
     void submitSendsWhatWasTyped();
+    void boxesTakeNoMoreThanTheirLimit_data();
+    void boxesTakeNoMoreThanTheirLimit();
     void checkBoxWorksAsALink();
     void softwareSiteLink();
     void tabOrder();
@@ -90,9 +95,12 @@ void TestExitScreen::loadsOnceAndStaysAbove()
 {
     TestApp app;
     QSet<QString> texts;
+    // Each names the forum by the host of the site the build was made for.
+    const QString host = QUrl(QStringLiteral(KELVARO_TEST_SITE_BASE)).host();
+    QVERIFY(!host.isEmpty());
     for (int k = 0; k < 4; ++k) {
         texts.insert(ExitScreen::supportText(k));
-        QVERIFY(ExitScreen::supportText(k).contains(QStringLiteral("www.orrinsoftwares.com")));
+        QVERIFY(ExitScreen::supportText(k).contains(host));
     }
     QCOMPARE(texts.size(), 4);
 
@@ -231,6 +239,73 @@ void TestExitScreen::submitSendsWhatWasTyped()
              QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/"));
     QVERIFY(screen.isVisible()); // nothing else happens
     QCOMPARE(box(screen, "txtName")->text(), QStringLiteral("  Tom & Jerry "));
+}
+
+void TestExitScreen::boxesTakeNoMoreThanTheirLimit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("before");   // the text left of the caret
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected"); // the whole text afterwards
+
+    const QString after = QStringLiteral("end");
+    const QString letter = QStringLiteral(u"\U00020BB7"); // two units in a box
+    const struct
+    {
+        const char *name;
+        int limit;
+    } boxes[] = {{"txtName", TellAFriend::nameMaxLength},
+                 {"txtEmail", TellAFriend::emailMaxLength},
+                 {"txtMessage", TellAFriend::messageMaxLength},
+                 {"txtFriendName", TellAFriend::nameMaxLength},
+                 {"txtFriendEmail", TellAFriend::emailMaxLength}};
+    for (const auto &box : boxes) {
+        // More than a text box takes by default.
+        const QString plain = QString(40000, u'x');
+        QTest::addRow("%s, plain letters pasted", box.name)
+            << QString::fromLatin1(box.name) << QStringLiteral("start") << plain
+            << QStringLiteral("start") + plain.left(box.limit - 8) + after;
+        // Room for an odd number of units: the last letter would not fit whole.
+        QTest::addRow("%s, four-byte letters pasted", box.name)
+            << QString::fromLatin1(box.name) << QStringLiteral("starts") << letter.repeated(20000)
+            << QStringLiteral("starts") + letter.repeated((box.limit - 9) / 2) + after;
+    }
+}
+
+void TestExitScreen::boxesTakeNoMoreThanTheirLimit()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QWidget *target = screen.findChild<QWidget *>(name);
+    QVERIFY(target);
+    focusBox(screen, target);
+    const QString start = before + QStringLiteral("end");
+    const auto text = [&] {
+        if (auto *line = qobject_cast<QLineEdit *>(target))
+            return line->text();
+        return qobject_cast<QPlainTextEdit *>(target)->toPlainText();
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(target)) {
+        line->setText(start);
+        line->setCursorPosition(int(before.size()));
+    } else {
+        auto *multi = qobject_cast<QPlainTextEdit *>(target);
+        multi->setPlainText(start);
+        QTextCursor cursor = multi->textCursor();
+        cursor.setPosition(int(before.size()));
+        multi->setTextCursor(cursor);
+    }
+
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(target, QKeySequence::Paste);
+    QCOMPARE(text().size(), expected.size());
+    QCOMPARE(text(), expected);
 }
 
 void TestExitScreen::checkBoxWorksAsALink()

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void addressForPlainForm();
     void submittingAgainSendsSameRequestAgain();
     void veryLongFieldsMakeOneRequest();
+    void fullBoxesStayFarBelowOneArgument_data();
+    void fullBoxesStayFarBelowOneArgument();
 
 private:
     void checkSent(const QString &address, const ReferralFields &expected);
@@ -369,6 +371,38 @@ void TestTellAFriend::veryLongFieldsMakeOneRequest()
     QCOMPARE(form.submit(boxes), QString());
     QCOMPARE(opener.opened.size(), 1);
     checkSent(opener.opened.first(), boxes);
+}
+
+void TestTellAFriend::fullBoxesStayFarBelowOneArgument_data()
+{
+    QTest::addColumn<QString>("letter");
+    // False: as many letters as the box takes. True: one letter for every
+    // unit of the limit, twice what a box takes of a two-unit letter.
+    QTest::addColumn<bool>("letterPerUnit");
+
+    // Nine characters per box unit once escaped: the costliest there is.
+    QTest::newRow("three-byte letters filling every box") << QStringLiteral(u"\u674e") << false;
+    QTest::newRow("four-byte letters filling every box") << QStringLiteral(u"\U00020BB7") << false;
+    QTest::newRow("marks that need escaping filling every box") << QStringLiteral("&") << false;
+    QTest::newRow("a four-byte letter for every unit of every limit")
+        << QStringLiteral(u"\U00020BB7") << true;
+}
+
+void TestTellAFriend::fullBoxesStayFarBelowOneArgument()
+{
+    QFETCH(QString, letter);
+    QFETCH(bool, letterPerUnit);
+    const auto fill = [&](int limit) { return letter.repeated(letterPerUnit ? limit : limit / letter.size()); };
+    const ReferralFields full{fill(TellAFriend::nameMaxLength), fill(TellAFriend::emailMaxLength),
+                              fill(TellAFriend::messageMaxLength), fill(TellAFriend::nameMaxLength),
+                              fill(TellAFriend::emailMaxLength)};
+
+    const QString address = TellAFriend::referralAddress(full);
+    qInfo("address of %lld characters", qlonglong(address.size()));
+    // Linux takes at most 128 KiB in one argument, and the browser gets
+    // the address as one; a quarter of that leaves room for any opener.
+    QVERIFY2(address.size() <= 32 * 1024, qPrintable(QString::number(address.size())));
+    checkSent(address, full);
 }
 
 QTEST_APPLESS_MAIN(TestTellAFriend)
