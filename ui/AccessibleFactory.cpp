@@ -1,6 +1,7 @@
 #include "ui/AccessibleFactory.h"
 
 #include "ui/ExitScreen.h"
+#include "ui/KelvaroWindow.h"
 #include "ui/LinkLabel.h"
 #include "ui/LinkLabelAccessible.h"
 #include "ui/PictureBox.h"
@@ -20,6 +21,9 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     // would pass for a filler).
     if (className == QLatin1String("ExitScreen"))
         return new QAccessibleWidget(static_cast<ExitScreen *>(object), QAccessible::Window);
+    // The main and reading windows are plain widgets with a menu bar as well.
+    if (className == QLatin1String("KelvaroWindow"))
+        return new QAccessibleWidget(static_cast<KelvaroWindow *>(object), QAccessible::Window);
     return nullptr;
 }
 

@@ -8,35 +8,17 @@
 #include "ui/MarketingTexts.h"
 #include "ui/Style.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-namespace {
-
-// A plain top-level widget would be announced as a mere filler; these are
-// application windows.
-QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("KelvaroWindow") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    return nullptr;
-}
-
-} // namespace
-
 KelvaroWindow::KelvaroWindow(Forms &forms, MenuVariant variant, QSize clientSize)
     : m_forms(forms)
     , m_menuBar(new QMenuBar(this))
     , m_client(new QWidget(this))
 {
-    static const bool accessibleRegistered = (QAccessible::installFactory(&accessibleWindow), true);
-    Q_UNUSED(accessibleRegistered);
-
     Style::makeFixedWindow(this, AppTitle::titleWithVersion());
     setFont(Style::font(8.25));
 

@@ -17,7 +17,8 @@ class Services;
 //
 // A plain widget with the menu bar on top of its layout: a main-window
 // widget's dock and tool bar machinery would cost start-up time and memory
-// for nothing these windows use.
+// for nothing these windows use. (The accessibility factory announces it as
+// a window.)
 class KelvaroWindow : public QWidget
 {
     Q_OBJECT
