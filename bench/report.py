@@ -48,6 +48,16 @@ def verdict(ok):
     return "met" if ok else "**missed**"
 
 
+def ratio_verdict(p, goal):
+    """Met only when the whole interval is within the goal; a median within
+    it and an interval beyond it is reported as such."""
+    if p[4] <= goal:
+        return "met"
+    if p[2] <= goal:
+        return "met by the median, not by the whole interval"
+    return "**missed**"
+
+
 def machine():
     model = "?"
     try:
@@ -112,13 +122,13 @@ def main():
     print("| Measure | Zel Kelvaro | Reference | Ratio | Goal | Result |")
     print("|---|---:|---:|---:|---|---|")
     print("| First paint: fork to the first frame with content | %.1f ms | %.1f ms | %s | ≤ 1.15 × reference | %s |"
-          % (paint[0], paint[1], ratio_cell(paint), verdict(paint[2] <= 1.15)))
+          % (paint[0], paint[1], ratio_cell(paint), ratio_verdict(paint, 1.15)))
     print("| … CPU time the process had used by that frame (diagnostic: less moved by other work) | %.1f ms | %.1f ms | %s | | |"
           % (paint_cpu[0], paint_cpu[1], ratio_cell(paint_cpu)))
     print("| Time to map: fork to the window mapped | %.1f ms | %.1f ms | %s | (shown for comparison) | |"
           % (mapped[0], mapped[1], ratio_cell(mapped)))
     print("| Peak resident memory (highest VmHWM seen), program through one reading and Back | %.1f MB | %.1f MB | %s | ≤ 1.15 × reference | %s |"
-          % (hwm[0] / 1024, hwm[1] / 1024, ratio_cell(hwm), verdict(hwm[2] <= 1.15)))
+          % (hwm[0] / 1024, hwm[1] / 1024, ratio_cell(hwm), ratio_verdict(hwm, 1.15)))
     print("| CPU (user + sys) of one reading and Back, the 3 s pause included | %.1f ms (max %.1f) | | | ≤ 20 ms | %s |"
           % (statistics.median(cpu), max(cpu), verdict(statistics.median(cpu) <= 20)))
     print("| Pause wake-up after its deadline, %s readings: median (earliest) | %.2f ms (%.2f) | | | ≤ 5 ms, never early | %s |"
