@@ -1,3 +1,4 @@
+#include "LockHolder.h"
 #include "ScriptedMessageBoxes.h"
 
 #include "app/InstanceGuard.h"
@@ -24,58 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Another copy of the program, as far as the lock is concerned.
-class Holder
-{
-public:
-    explicit Holder(const QString &lockPath)
-    {
-        m_process.setProgram(QStringLiteral(LOCKHOLDER_PATH));
-        m_process.setArguments({lockPath});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~Holder()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(-1);
-        }
-    }
-
-    // What the copy said about the lock; empty if it died without a word
-    // or said nothing for a minute (a copy stuck opening the lock).
-    QString answer()
-    {
-        if (!m_process.waitForStarted(60000))
-            return {};
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(60000))
-                return {};
-        }
-        return QString::fromLatin1(m_process.readLine()).trimmed();
-    }
-
-    // SIGKILL on Unix: the copy gets no chance to tidy up.
-    void killHard()
-    {
-        m_process.kill();
-        m_process.waitForFinished(-1);
-    }
-
-    int endNormally()
-    {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(-1);
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-
-    QProcess &process() { return m_process; }
-
-private:
-    QProcess m_process;
-};
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -170,13 +119,13 @@ void TestInstanceGuard::releaseRemovesLockFile()
 
 void TestInstanceGuard::copyHoldingLockRefusesNextStart()
 {
-    Holder running(lockPath());
+    LockHolder running(lockPath());
     QCOMPARE(running.answer(), QStringLiteral("held"));
 
     InstanceGuard guard(lockPath());
     QVERIFY(!guard.tryAcquire());
 
-    Holder third(lockPath());
+    LockHolder third(lockPath());
     QCOMPARE(third.answer(), QStringLiteral("refused"));
     // The running copy is not disturbed.
     QCOMPARE(running.process().state(), QProcess::Running);
@@ -184,7 +133,7 @@ void TestInstanceGuard::copyHoldingLockRefusesNextStart()
 
 void TestInstanceGuard::refusedStartShowsMessage()
 {
-    Holder running(lockPath());
+    LockHolder running(lockPath());
     QCOMPARE(running.answer(), QStringLiteral("held"));
 
     ScriptedMessageBoxes messages;
@@ -206,7 +155,7 @@ void TestInstanceGuard::refusedStartShowsMessage()
 
 void TestInstanceGuard::killedCopyDoesNotBlockNextStart()
 {
-    Holder crashed(lockPath());
+    LockHolder crashed(lockPath());
     QCOMPARE(crashed.answer(), QStringLiteral("held"));
     crashed.killHard();
     QCOMPARE(crashed.process().exitStatus(), QProcess::CrashExit);
@@ -216,13 +165,13 @@ void TestInstanceGuard::killedCopyDoesNotBlockNextStart()
     QVERIFY(guard.tryAcquire());
 
     // And the lock now really belongs to this copy.
-    Holder another(lockPath());
+    LockHolder another(lockPath());
     QCOMPARE(another.answer(), QStringLiteral("refused"));
 }
 
 void TestInstanceGuard::copyThatEndedNormallyFreesLock()
 {
-    Holder running(lockPath());
+    LockHolder running(lockPath());
     QCOMPARE(running.answer(), QStringLiteral("held"));
     QCOMPARE(running.endNormally(), 0);
     QVERIFY(!QFile::exists(lockPath()));
@@ -235,7 +184,7 @@ void TestInstanceGuard::liveCopyKeepsAnOldLock()
 {
     // A copy left running for a day: its lock is far older than any stale
     // time, yet it is alive and must keep it.
-    Holder running(lockPath());
+    LockHolder running(lockPath());
     QCOMPARE(running.answer(), QStringLiteral("held"));
     QVERIFY(age(lockPath(), 24 * 3600));
 
@@ -268,9 +217,9 @@ void TestInstanceGuard::leftoverLockWithoutOwnerIsTaken()
 
 void TestInstanceGuard::simultaneousStartsLeaveExactlyOneRunning()
 {
-    std::vector<std::unique_ptr<Holder>> copies;
+    std::vector<std::unique_ptr<LockHolder>> copies;
     for (int i = 0; i < 8; ++i)
-        copies.push_back(std::make_unique<Holder>(lockPath()));
+        copies.push_back(std::make_unique<LockHolder>(lockPath()));
 
     QStringList answers;
     for (auto &copy : copies)
@@ -312,7 +261,7 @@ void TestInstanceGuard::oddEntryAtLockNameIsNoCopy_data()
 void TestInstanceGuard::oddEntryAtLockNameIsNoCopy()
 {
     QFETCH(QString, kind);
-    std::unique_ptr<Holder> elsewhere;
+    std::unique_ptr<LockHolder> elsewhere;
     const QString target = m_dir->filePath(QStringLiteral("elsewhere/ZelFreeKelvaro.lock"));
     QVERIFY(QDir().mkpath(QFileInfo(target).path()));
     if (kind == QStringLiteral("fifo")) {
@@ -324,7 +273,7 @@ void TestInstanceGuard::oddEntryAtLockNameIsNoCopy()
     } else if (kind == QStringLiteral("dangling link")) {
         QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("nowhere")), lockPath()));
     } else if (kind == QStringLiteral("link to held lock")) {
-        elsewhere = std::make_unique<Holder>(target);
+        elsewhere = std::make_unique<LockHolder>(target);
         QCOMPARE(elsewhere->answer(), QStringLiteral("held"));
         QVERIFY(QFile::link(target, lockPath()));
     } else {
@@ -336,11 +285,11 @@ void TestInstanceGuard::oddEntryAtLockNameIsNoCopy()
 
     // In a separate process, so that a copy stuck in an open fails the test
     // instead of hanging it.
-    Holder copy(lockPath());
+    LockHolder copy(lockPath());
     QCOMPARE(copy.answer(), QStringLiteral("held"));
     QVERIFY(QFileInfo(lockPath()).isFile() && !QFileInfo(lockPath()).isSymLink());
     // And it is a real lock: the next copy is refused.
-    Holder next(lockPath());
+    LockHolder next(lockPath());
     QCOMPARE(next.answer(), QStringLiteral("refused"));
     if (elsewhere) {
         QCOMPARE(elsewhere->process().state(), QProcess::Running);
@@ -353,7 +302,7 @@ void TestInstanceGuard::entryThatCannotGoMeansNoLock()
     // A folder with something in it stays; the program starts unguarded
     // rather than not at all.
     QVERIFY(QDir().mkpath(lockPath() + QStringLiteral("/inside")));
-    Holder copy(lockPath());
+    LockHolder copy(lockPath());
     QCOMPARE(copy.answer(), QStringLiteral("free"));
     QVERIFY(QFileInfo(lockPath() + QStringLiteral("/inside")).isDir());
 }

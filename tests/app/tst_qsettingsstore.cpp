@@ -1,3 +1,5 @@
+#include "LockHolder.h"
+
 #include "app/QSettingsStore.h"
 
 #include <QDateTime>
@@ -37,40 +39,6 @@ bool age(const QString &path, qint64 seconds)
     return file.open(QIODevice::ReadWrite)
         && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
 }
-
-// Another process holding a lock file at path (the program's lock holder:
-// QSettings' lock files are of the same kind) until it is ended.
-class LockHolder
-{
-public:
-    explicit LockHolder(const QString &path)
-    {
-        m_process.start(QStringLiteral(LOCKHOLDER_PATH), {path});
-    }
-    ~LockHolder()
-    {
-        m_process.kill();
-        m_process.waitForFinished(-1);
-    }
-    QString answer()
-    {
-        if (!m_process.waitForStarted(60000))
-            return {};
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(60000))
-                return {};
-        }
-        return QString::fromLatin1(m_process.readLine()).trimmed();
-    }
-    void killHard()
-    {
-        m_process.kill();
-        m_process.waitForFinished(-1);
-    }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 

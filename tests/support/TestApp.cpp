@@ -1,6 +1,10 @@
 #include "TestApp.h"
 
+#include "ui/AboutBox.h"
 #include "ui/AccessibleFactory.h"
+#include "ui/DisplayWindow.h"
+#include "ui/ExitScreen.h"
+#include "ui/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -24,6 +28,22 @@ TestApp::~TestApp()
 void TestApp::flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget *TestApp::window(AppWindow which, std::unique_ptr<AboutBox> &about)
+{
+    switch (which) {
+    case AppWindow::Main:
+        return &forms->frmMain();
+    case AppWindow::Display:
+        return &forms->frmDisplay();
+    case AppWindow::About:
+        about = std::make_unique<AboutBox>(services.pages);
+        return about.get();
+    case AppWindow::ExitScreen:
+        return &forms->frmExitScreen();
+    }
+    return nullptr;
 }
 
 bool TestApp::activate(QWidget *window)

@@ -9,7 +9,11 @@
 
 #include <memory>
 
+class AboutBox;
 class QWidget;
+
+// The windows a table of cases can name.
+enum class AppWindow { Main, Display, About, ExitScreen };
 
 // A whole program's worth of windows wired to recorders: the browser, the
 // message boxes, the random values, the pause and the process end are the
@@ -28,6 +32,10 @@ struct TestApp
 
     // Deletes windows whose deletion waits for the event loop.
     static void flushDeletes();
+
+    // Loads the window, not shown. The about box is loaded afresh for each
+    // showing, so it is made into about, which the caller keeps.
+    QWidget *window(AppWindow which, std::unique_ptr<AboutBox> &about);
 
     // Makes a shown window the active one, so keys reach its focus widget.
     [[nodiscard]] static bool activate(QWidget *window);

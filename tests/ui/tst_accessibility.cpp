@@ -22,8 +22,6 @@
 
 namespace {
 
-enum class Window { Main, Display, About, ExitScreen };
-
 float valueFor(int tile)
 {
     return (float(tile) - 0.5f) / 42.0f;
@@ -94,7 +92,7 @@ int firstTileWith(TileAttributes::Panel panel)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(AppWindow)
 
 class TestAccessibility : public QObject
 {
@@ -114,41 +112,26 @@ private Q_SLOTS:
 
 void TestAccessibility::linksArePressableLinks_data()
 {
-    QTest::addColumn<Window>("which");
+    QTest::addColumn<AppWindow>("which");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("page");
-    QTest::newRow("main forum") << Window::Main << "Label61" << "home-page";
-    QTest::newRow("main offer in front") << Window::Main << "lblFullBrand" << "fully-branded";
-    QTest::newRow("reading forum") << Window::Display << "Label61" << "home-page";
-    QTest::newRow("reading offer") << Window::Display << "lblFullBrand" << "fully-branded";
-    QTest::newRow("about home page") << Window::About << "lblHomePage" << "home-page";
-    QTest::newRow("about details") << Window::About << "lblCoBrand" << "fully-branded";
-    QTest::newRow("exit screen software site") << Window::ExitScreen << "lblGoToHome" << "orrinsoftwares";
+    QTest::newRow("main forum") << AppWindow::Main << "Label61" << "home-page";
+    QTest::newRow("main offer in front") << AppWindow::Main << "lblFullBrand" << "fully-branded";
+    QTest::newRow("reading forum") << AppWindow::Display << "Label61" << "home-page";
+    QTest::newRow("reading offer") << AppWindow::Display << "lblFullBrand" << "fully-branded";
+    QTest::newRow("about home page") << AppWindow::About << "lblHomePage" << "home-page";
+    QTest::newRow("about details") << AppWindow::About << "lblCoBrand" << "fully-branded";
+    QTest::newRow("exit screen software site") << AppWindow::ExitScreen << "lblGoToHome" << "orrinsoftwares";
 }
 
 void TestAccessibility::linksArePressableLinks()
 {
-    QFETCH(Window, which);
+    QFETCH(AppWindow, which);
     QFETCH(QString, control);
     QFETCH(QString, page);
     TestApp app;
     std::unique_ptr<AboutBox> about;
-    QWidget *window = nullptr;
-    switch (which) {
-    case Window::Main:
-        window = &app.forms->frmMain();
-        break;
-    case Window::Display:
-        window = &app.forms->frmDisplay();
-        break;
-    case Window::About:
-        about = std::make_unique<AboutBox>(app.services.pages);
-        window = about.get();
-        break;
-    case Window::ExitScreen:
-        window = &app.forms->frmExitScreen();
-        break;
-    }
+    QWidget *window = app.window(which, about);
     window->show();
     QLabel *link = window->findChild<QLabel *>(control);
     QVERIFY(link);

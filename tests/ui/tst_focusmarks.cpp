@@ -16,8 +16,6 @@
 
 namespace {
 
-enum class Window { Main, Display, About, ExitScreen };
-
 double channel(int value)
 {
     const double c = value / 255.0;
@@ -82,7 +80,7 @@ QImage grab(QWidget *window)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(AppWindow)
 
 class TestFocusMarks : public QObject
 {
@@ -95,39 +93,24 @@ private Q_SLOTS:
 
 void TestFocusMarks::focusIsSeen_data()
 {
-    QTest::addColumn<Window>("which");
+    QTest::addColumn<AppWindow>("which");
     QTest::addColumn<QString>("control");
-    QTest::newRow("main tile button") << Window::Main << "cmdFindMajong";
-    QTest::newRow("reading Back") << Window::Display << "cmdOK";
-    QTest::newRow("reading Exit") << Window::Display << "cmdExit";
-    QTest::newRow("about OK") << Window::About << "cmdOK";
+    QTest::newRow("main tile button") << AppWindow::Main << "cmdFindMajong";
+    QTest::newRow("reading Back") << AppWindow::Display << "cmdOK";
+    QTest::newRow("reading Exit") << AppWindow::Display << "cmdExit";
+    QTest::newRow("about OK") << AppWindow::About << "cmdOK";
     for (const char *name : {"cmdClose", "Check1", "picExitScreenIcon", "txtName", "cmdSubmit", "txtEmail",
                              "txtFriendEmail", "txtFriendName"})
-        QTest::addRow("exit screen %s", name) << Window::ExitScreen << QString::fromLatin1(name);
+        QTest::addRow("exit screen %s", name) << AppWindow::ExitScreen << QString::fromLatin1(name);
 }
 
 void TestFocusMarks::focusIsSeen()
 {
-    QFETCH(Window, which);
+    QFETCH(AppWindow, which);
     QFETCH(QString, control);
     TestApp app;
     std::unique_ptr<AboutBox> about;
-    QWidget *window = nullptr;
-    switch (which) {
-    case Window::Main:
-        window = &app.forms->frmMain();
-        break;
-    case Window::Display:
-        window = &app.forms->frmDisplay();
-        break;
-    case Window::About:
-        about = std::make_unique<AboutBox>(app.services.pages);
-        window = about.get();
-        break;
-    case Window::ExitScreen:
-        window = &app.forms->frmExitScreen();
-        break;
-    }
+    QWidget *window = app.window(which, about);
     window->show();
     QVERIFY(TestApp::activate(window));
     QWidget *target = window->findChild<QWidget *>(control);
