@@ -59,10 +59,14 @@ QDate UpdateReminder::dateFromText(const QString &text)
     return date;
 }
 
+bool UpdateReminder::saveDay(QDate day)
+{
+    return m_store.write(section(), storedKey(), SettingsCodec::EncodeSetting(dateText(day)));
+}
+
 bool UpdateReminder::saveToday()
 {
-    return m_store.write(section(), storedKey(),
-                         SettingsCodec::EncodeSetting(dateText(m_clock.today())));
+    return saveDay(m_clock.today());
 }
 
 void UpdateReminder::deferFirstRunSave()
@@ -77,7 +81,7 @@ void UpdateReminder::savePending()
     const QDate day = m_pendingDay;
     m_pendingDay = QDate();
     // Like the immediate first-run write, a failure is passed over.
-    m_store.write(section(), storedKey(), SettingsCodec::EncodeSetting(dateText(day)));
+    saveDay(day);
 }
 
 void UpdateReminder::CheckUpdateReminder()

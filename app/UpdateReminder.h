@@ -44,6 +44,7 @@ public:
     static QString question();
 
 private:
+    bool saveDay(QDate day);
     bool saveToday();
 
     SettingsStore &m_store;

@@ -108,8 +108,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::picMessage_Show()
 {
-    if (m_pi->size() != m_pi->sizeHint() || m_pi->pos() != Twips::point(120, 120))
-        Style::placeSizedToText(m_pi, Twips::point(120, 120));
+    // Sizing to the same text again changes nothing, so every showing may do it.
+    Style::placeSizedToText(m_pi, Twips::point(120, 120));
 }
 
 void MainWindow::createBottomBand()
