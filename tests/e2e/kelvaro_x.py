@@ -152,14 +152,6 @@ class Session:
         # Under /tmp when the program runs as another user: a private TMPDIR
         # may be closed to it.
         self.root = tempfile.mkdtemp(prefix="kelvaro-%s-" % name, dir="/tmp" if self.user else None)
-        if self.user:
-            # The build folder may be closed to that user (a clone in a
-            # private temporary folder): the program runs from a copy in the
-            # session's folder, under its own name.
-            copy = os.path.join(self.root, os.path.basename(self.exe))
-            shutil.copy2(self.exe, copy)
-            os.chmod(copy, 0o755)
-            self.exe = copy
         self.home = os.path.join(self.root, "home")
         self.config = os.path.join(self.home, ".config")
         self.runtime = os.path.join(self.root, "runtime")
