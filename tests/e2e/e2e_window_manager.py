@@ -14,6 +14,7 @@ ever reaching the hidden message box.
 import datetime
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelvaro_x as kx  # noqa: E402
@@ -61,6 +62,10 @@ def back_restores_a_minimised_main_window(s, p, main):
     its normal state, raised and active."""
     p.client_click(main, kx.TILE_BUTTON)
     s.minimise(main)
+    # The window manager unmaps it a moment later on a busy machine.
+    deadline = time.monotonic() + 2.0
+    while p.main_window() is not None and time.monotonic() < deadline:
+        time.sleep(0.05)
     expect(p.main_window() is None, "the main window is still shown after minimising")
     reading = p.wait("the reading window", p.reading_window)
     s.shot("reading-main-minimised")
