@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the Qt the Windows build needs (Core, Gui, Widgets, Test, the windows
+# platform plugin and style, the JPEG plugin) from Debian's own qt6-base
+# source with Debian's MinGW-w64 cross compiler, and installs it into a cache
+# outside the work tree. The cache folder's name holds Qt's version and a hash
+# of this script, the patches and the toolchain file, so a change to any of
+# them builds a new Qt and an unchanged one is reused.
+#
+#   tools/windows/build-qt.sh          prints the Qt prefix on its last line
+#
+# KELVARO_WINDOWS_CACHE overrides the cache folder (default
+# ~/.cache/zel-kelvaro). Needs root (or sudo) the first time: it adds a
+# deb-src entry for Debian's own suite and installs the build's packages.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cache=${KELVARO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zel-kelvaro}
+arch=x86_64
+toolchain=$root/cmake/mingw-w64-$arch.cmake
+qt_version=6.4.2
+
+# The smallest Qt the program and its tests need. Debian's source drops the
+# third-party wintab header, hence no tablet events; the DirectWrite font
+# database is compiled only with direct2d, but Direct2D 1.1 is not needed.
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_direct2d1_1=OFF
+)
+
+key=$( { printf '%s\n' "${qt_options[@]}"; cat "$toolchain" "$root"/tools/windows/qt-patches/*.patch; } \
+       | sha256sum | cut -c1-12)
+prefix=$cache/qt-$qt_version-$arch-w64-$key
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+
+# Debian's source of the host Qt's exact version needs a deb-src entry.
+sources=/etc/apt/sources.list.d/zel-kelvaro-src.sources
+if ! apt-get source --print-uris -q qt6-base >/dev/null 2>&1; then
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
+    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' \
+    | "${sudo[@]}" tee "$sources" >/dev/null
+  "${sudo[@]}" apt-get update -q
+fi
+
+src=$cache/src
+mkdir -p "$src"
+tree=$src/qt6-base-$qt_version+dfsg
+if [ ! -f "$tree/.kelvaro-patched-$key" ]; then
+  rm -rf "$tree"
+  (cd "$src" && apt-get source -q qt6-base)
+  for p in "$root"/tools/windows/qt-patches/*.patch; do
+    patch -d "$tree" -p1 < "$p"
+  done
+  touch "$tree/.kelvaro-patched-$key"
+fi
+
+build=$cache/build-qt-$arch-$key
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+cmake -S "$tree" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+  "${qt_options[@]}"
+cmake --build "$build" -j "$(nproc)"
+cmake --install "$build"
+touch "$prefix/.complete"
+rm -rf "$build"
+echo "$prefix"
