@@ -54,9 +54,10 @@ ExitScreen::ExitScreen(Forms &forms)
 {
     setObjectName(QStringLiteral("frmExitScreen"));
     Style::makeFixedWindow(this, AppTitle::titleWithVersion());
-    // Kept above the other windows, without taking the focus from them.
+    // Kept above the other windows. Shown, it becomes the active window like
+    // any other: it comes up alone, as the window before it closes, and its
+    // Exit must take the keyboard.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Twips::size(11115, 4725));
     Style::setBackground(this, Style::white);
     Style::setTextColor(this, Style::black);

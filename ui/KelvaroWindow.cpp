@@ -66,8 +66,12 @@ void KelvaroWindow::showEvent(QShowEvent *event)
 
 void KelvaroWindow::closeEvent(QCloseEvent *event)
 {
-    // The close is never refused: closing leads to the exit screen.
+    // The close is never refused: closing leads to the exit screen. The
+    // window leaves the screen first, so the next window never maps beside
+    // a window of the same title (which a desktop would then number, as
+    // "Title <2>") and never flashes up over it.
     event->accept();
+    hide();
     Form_Unload();
     Q_EMIT unloaded();
 }
@@ -107,7 +111,7 @@ KelvaroWindow::Offers KelvaroWindow::createOffers(QWidget *band, const QRect &ge
 
 void KelvaroWindow::Form_Unload()
 {
-    m_forms.frmExitScreen().show();
+    m_forms.showExitScreen();
 }
 
 void KelvaroWindow::Label61_Click() { pages().OpenHomePage(); }

@@ -57,6 +57,15 @@ EXIT_SCREEN_EXIT = (441, 196)
 
 SKIP = 77  # the SKIP_RETURN_CODE these tests are registered with
 
+# The window managers a session on X can run: GNOME's and KDE's as their
+# desktops run them, and openbox. "--replace" takes over only this session's
+# own display.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "kwin": ["kwin_x11", "--replace"],
+}
+
 # The session bus of every run: a bus of the test's own that starts no
 # service by itself (no service folders), so nothing the desktop installs
 # (the accessibility bus, say) comes up unless a test starts it. Other users
@@ -130,7 +139,7 @@ class Session:
     test failed or was interrupted."""
 
     def __init__(self, exe, shots_dir, name="e2e", unprivileged=False, window_manager=False,
-                 accessibility=False, wayland=False):
+                 accessibility=False, wayland=False, screen=SCREEN, monitors=None):
         self.exe = os.path.abspath(exe)
         self.shots_dir = shots_dir
         self.shot_count = 0
@@ -141,9 +150,14 @@ class Session:
         self.display = None
         self.wayland_display = None
         self.bus_address = None
-        self.window_manager = window_manager
+        # True means openbox; or one of WINDOW_MANAGERS by name.
+        self.window_manager = "openbox" if window_manager is True else window_manager
         self.accessibility = accessibility
-        self.wayland = wayland
+        # True means weston; or one of COMPOSITORS by name.
+        self.wayland = "weston" if wayland is True else wayland
+        self.screen = screen
+        # RandR monitors dividing the one X screen: (width, height, x, y) each.
+        self.monitors = monitors
         self.user = None
         if unprivileged and os.geteuid() == 0:
             # Root reads and writes any file whatever its mode, so a file the
@@ -198,7 +212,7 @@ class Session:
     def start_display(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.root, "xvfb.log"), "w"), start_new_session=True)
         os.close(write_end)
@@ -218,6 +232,10 @@ class Session:
         os.close(read_end)
         self.display = ":" + text.decode().strip()
         log("display", self.display, "profile", self.root)
+        for n, (w, h, x, y) in enumerate(self.monitors or ()):
+            # Millimetres in proportion to the pixels: every monitor 96 dpi.
+            self.tool(["xrandr", "--setmonitor", "kelvaro-%d" % n,
+                       "%d/%dx%d/%d+%d+%d" % (w, w * 254 // 960, h, h * 254 // 960, x, y), "none"])
 
     def server_env(self, **extra):
         env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": self.home,
@@ -257,16 +275,28 @@ class Session:
                            env=self.server_env(), capture_output=True, text=True, timeout=20)
         return "boolean true" in r.stdout
 
+    def desktop_env(self, **extra):
+        """For a desktop's own servers: they read their settings schemas
+        from the system's data folders and keep their settings in memory."""
+        return self.server_env(XDG_DATA_DIRS="/usr/local/share:/usr/share", GSETTINGS_BACKEND="memory", **extra)
+
     def start_window_manager(self):
-        self.start_service("openbox", ["openbox", "--sm-disable"], self.server_env())
-        # Managing the screen once it names itself on the root window.
+        wm = self.window_manager
+        if wm not in WINDOW_MANAGERS:
+            raise Failure("no such window manager: %r" % wm)
+        if not shutil.which(WINDOW_MANAGERS[wm][0]):
+            log("%s is not installed: skipped" % WINDOW_MANAGERS[wm][0])
+            sys.exit(SKIP)
+        self.start_service(wm, WINDOW_MANAGERS[wm], self.desktop_env())
+        # Managing the screen once it names itself on the root window and
+        # lists the windows it manages.
         self.wait_for("the window manager", lambda: "window id" in self.tool(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, 30)
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout and "no such atom" not in self.tool(
+            ["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).stdout, 30)
 
     def start_accessibility_bus(self):
-        # The launcher reads the desktop's settings schemas, so it sees the
-        # system's data folders; its settings stay in memory.
-        env = self.server_env(XDG_DATA_DIRS="/usr/local/share:/usr/share", GSETTINGS_BACKEND="memory")
+        # The launcher reads the desktop's settings schemas too.
+        env = self.desktop_env()
         self.start_service("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env)
         self.wait_for("the accessibility bus", lambda: self._bus_has("org.a11y.Bus"), 30)
 
@@ -574,7 +604,9 @@ class Session:
         if self.wayland:
             return self._wayland_shot(path)
         try:
-            self.tool(["import", "-window", "root", path], timeout=30)
+            # ImageMagick reads the root window as "x:root" in a fifth of the
+            # time "import -window root" takes under a compositing window manager.
+            self.tool(["convert", "x:root", path], timeout=30)
         except Failure as e:  # a missing picture must not hide the real result
             log("screenshot failed:", e)
         return path
