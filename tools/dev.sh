@@ -28,6 +28,9 @@ test_packages=(
   # manager, the accessibility bus with Debian's AT-SPI client for python3,
   # and a headless Wayland compositor with Qt's Wayland plugin
   dbus-daemon dbus-bin openbox at-spi2-core python3-pyatspi weston qt6-wayland
+  # the desktops people run: GNOME's and KDE's window managers on X and their
+  # Wayland compositors (with XWayland), and KDE's window frames
+  mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file lintian clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself

@@ -6,8 +6,11 @@
 #include "ui/PictureBox.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
 #include "web/PageLauncher.h"
 #include "web/SiteAddress.h"
+
+#include <QApplication>
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -98,7 +101,8 @@ void AboutBox::createFooter()
 
 void AboutBox::showEvent(QShowEvent *event)
 {
-    Style::centreOnScreen(this);
+    // Over the window it was opened from.
+    WindowPlacement::centre(this, QApplication::activeWindow());
     QDialog::showEvent(event);
 }
 

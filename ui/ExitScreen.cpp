@@ -10,6 +10,7 @@
 #include "ui/PictureBox.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
 #include "web/SiteAddress.h"
 
 #include <QCheckBox>
@@ -275,7 +276,7 @@ void ExitScreen::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        Style::centreOnScreen(this);
+        WindowPlacement::centre(this, m_forms.windowBefore(this));
     }
     QWidget::showEvent(event);
 }

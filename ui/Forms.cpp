@@ -82,6 +82,15 @@ void Forms::unloadDisplay()
     m_exitScreenHeld = wasHeld;
 }
 
+QWidget *Forms::windowBefore(const QWidget *window) const
+{
+    for (QWidget *candidate : {static_cast<QWidget *>(m_display.data()), static_cast<QWidget *>(m_main.data())}) {
+        if (candidate && candidate != window)
+            return candidate;
+    }
+    return nullptr;
+}
+
 void Forms::showExitScreen()
 {
     ExitScreen &screen = frmExitScreen();

@@ -44,6 +44,11 @@ public:
     // all of them.
     void unloadDisplay();
 
+    // The program window the user was looking at before window comes up,
+    // to open it on the same screen: the reading window while it is loaded,
+    // else the main window; never window itself. Null at the start.
+    QWidget *windowBefore(const QWidget *window) const;
+
     // Shows the exit screen, loading it first if need be; only loads it
     // while the reading window unloads on the way back (unloadDisplay).
     void showExitScreen();

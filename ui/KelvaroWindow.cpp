@@ -7,6 +7,7 @@
 #include "ui/LinkLabel.h"
 #include "ui/MarketingTexts.h"
 #include "ui/Style.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,7 +60,7 @@ void KelvaroWindow::showEvent(QShowEvent *event)
     if (!m_placed) {
         m_placed = true;
         adjustSize();
-        Style::centreOnScreen(this);
+        WindowPlacement::centre(this, m_forms.windowBefore(this));
     }
     QWidget::showEvent(event);
 }

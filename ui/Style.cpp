@@ -119,14 +119,5 @@ void makeFixedWindow(QWidget *window, const QString &title)
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 }
 
-void centreOnScreen(QWidget *window)
-{
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-}
 
 } // namespace Style

@@ -57,7 +57,4 @@ const QIcon &programIcon();
 // Fixed-size top-level window: title and close box, no minimise or maximise.
 void makeFixedWindow(QWidget *window, const QString &title);
 
-// Centres a window on the screen it will appear on.
-void centreOnScreen(QWidget *window);
-
 } // namespace Style

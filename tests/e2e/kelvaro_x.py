@@ -156,8 +156,11 @@ class Session:
         # True means weston; or one of COMPOSITORS by name.
         self.wayland = "weston" if wayland is True else wayland
         self.screen = screen
-        # RandR monitors dividing the one X screen: (width, height, x, y) each.
+        # Monitors side by side, (width, height) each, as one screen through
+        # Xinerama (Xvfb keeps no RandR monitors of its own making).
         self.monitors = monitors
+        if monitors:
+            self.screen = (sum(w for w, _ in monitors), max(h for _, h in monitors))
         self.user = None
         if unprivileged and os.geteuid() == 0:
             # Root reads and writes any file whatever its mode, so a file the
@@ -212,7 +215,7 @@ class Session:
     def start_display(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"] + self.screen_arguments(),
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.root, "xvfb.log"), "w"), start_new_session=True)
         os.close(write_end)
@@ -232,10 +235,14 @@ class Session:
         os.close(read_end)
         self.display = ":" + text.decode().strip()
         log("display", self.display, "profile", self.root)
-        for n, (w, h, x, y) in enumerate(self.monitors or ()):
-            # Millimetres in proportion to the pixels: every monitor 96 dpi.
-            self.tool(["xrandr", "--setmonitor", "kelvaro-%d" % n,
-                       "%d/%dx%d/%d+%d+%d" % (w, w * 254 // 960, h, h * 254 // 960, x, y), "none"])
+
+    def screen_arguments(self):
+        if not self.monitors:
+            return ["-screen", "0", "%dx%dx24" % self.screen]
+        args = ["+xinerama"]
+        for n, (w, h) in enumerate(self.monitors):
+            args += ["-screen", str(n), "%dx%dx24" % (w, h)]
+        return args
 
     def server_env(self, **extra):
         env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": self.home,

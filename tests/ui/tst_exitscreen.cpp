@@ -110,7 +110,8 @@ void TestExitScreen::loadsOnceAndStaysAbove()
     QCOMPARE(&app.forms->frmExitScreen(), &first);
     QCOMPARE(app.random.seedings, 1);
     QVERIFY(first.windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(first.testAttribute(Qt::WA_ShowWithoutActivating));
+    // It comes up alone, as the window before it closes, and takes the keyboard.
+    QVERIFY(!first.testAttribute(Qt::WA_ShowWithoutActivating));
     QCOMPARE(first.size(), QSize(741, 315));
     QCOMPARE(first.palette().color(QPalette::Window), QColor(Qt::white));
 }
