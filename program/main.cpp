@@ -5,6 +5,7 @@
 #include "app/QSettingsStore.h"
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
+#include "program/PlatformChoice.h"
 #include "program/Startup.h"
 #include "reading/ProgramRandom.h"
 #include "ui/AccessibleFactory.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char *argv[])
 {
+    PlatformChoice::apply();
     QApplication app(argc, argv);
     QApplication::setStyle(new ProgramStyle);
     // The program ends only through its exit screen, never by a last window closing.

@@ -1,8 +1,12 @@
 #!/usr/bin/python3
-"""A visit on Wayland: weston's headless compositor, Qt's Wayland plugin,
+"""A visit on Wayland: a headless compositor (weston's, or GNOME's mutter
+or KDE's KWin as their Wayland sessions run them), Qt's Wayland plugin,
 driven through the accessibility bus (there is no injected input there).
 
-usage: e2e_wayland.py <ZelFreeKelvaro> <screenshot folder>
+usage: e2e_wayland.py <ZelFreeKelvaro> <screenshot folder> [weston|mutter|kwin]
+
+The program runs natively on Wayland here, as QT_QPA_PLATFORM=wayland asks;
+on a desktop that also offers XWayland it would otherwise run as an X client.
 
 The main window appears; the tile's accessible action starts a reading;
 Back returns; File > Exit shows the exit screen; its Exit ends the program
@@ -25,8 +29,8 @@ def titled(w):
     return w.role == "frame" and w.name == kx.TITLE
 
 
-def test(exe, shots):
-    with kx.Session(exe, shots, "wayland", wayland=True, accessibility=True) as s:
+def test(exe, shots, compositor="weston"):
+    with kx.Session(exe, shots, "wayland-" + compositor, wayland=compositor, accessibility=True) as s:
         ka.connect(s)
         p = kx.Program(s, s.launch())
         reader = ka.Reader(s, p)
@@ -65,6 +69,6 @@ def test(exe, shots):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    kx.run(lambda: test(sys.argv[1], sys.argv[2]))
+    kx.run(lambda: test(*sys.argv[1:]))

@@ -194,11 +194,12 @@ class Session:
         signal.signal(signal.SIGTERM, _raise_on_signal)
         signal.signal(signal.SIGINT, _raise_on_signal)
         try:
+            # The bus first: desktops' compositors need it as they start.
+            self.start_bus()
             if self.wayland:
                 self.start_compositor()
             else:
                 self.start_display()
-            self.start_bus()
             if self.window_manager:
                 self.start_window_manager()
             if self.accessibility:
@@ -309,15 +310,33 @@ class Session:
 
     def start_compositor(self):
         socket = "wayland-kelvaro"
-        # With pixels drawn (pixman) and --debug, the screenshot client can grab
-        # the output.
-        self.start_service("weston", ["weston", "--backend=headless-backend.so", "--socket=" + socket,
-                                      "--idle-time=0", "--use-pixman", "--debug"], self.server_env())
+        w, h = self.screen
+        if self.wayland == "weston":
+            # With pixels drawn (pixman) and --debug, the screenshot client
+            # can grab the output.
+            args = ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0",
+                    "--use-pixman", "--debug", "--width=%d" % w, "--height=%d" % h]
+        elif self.wayland == "mutter":
+            args = ["mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor", "%dx%d" % (w, h),
+                    "--wayland-display", socket]
+        elif self.wayland == "kwin":
+            # A copy: the installed binary carries a file capability that a
+            # container may not grant, and then it does not start at all.
+            binary = os.path.join(self.root, "kwin_wayland")
+            shutil.copy("/usr/bin/kwin_wayland", binary)
+            args = [binary, "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities",
+                    "--socket", socket, "--width", str(w), "--height", str(h)]
+        else:
+            raise Failure("no such compositor: %r" % self.wayland)
+        if not shutil.which(args[0]):
+            log("%s is not installed: skipped" % args[0])
+            sys.exit(SKIP)
+        self.start_service(self.wayland, args, self.desktop_env(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1"))
         path = os.path.join(self.server_runtime, socket)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + 60
         while not os.path.exists(path + ".lock") or not os.path.exists(path):
             if time.monotonic() > deadline or self.services[-1].poll() is not None:
-                raise Failure("weston did not start (see %s/weston.log)" % self.root)
+                raise Failure("%s did not start (see %s/%s.log)" % (self.wayland, self.root, self.wayland))
             time.sleep(0.05)
         # An absolute path: the program's runtime folder stays its own.
         self.wayland_display = path
@@ -619,6 +638,12 @@ class Session:
         return path
 
     def _wayland_shot(self, path):
+        if self.wayland == "kwin":
+            return self._kwin_shot(path)
+        if self.wayland != "weston":
+            # GNOME's compositor hands its picture out only as a PipeWire
+            # screen cast, which these sessions do not run.
+            return None
         # The compositor's screenshot client writes its picture into its
         # working folder under a name of its own.
         folder = tempfile.mkdtemp(dir=self.root)
@@ -633,6 +658,52 @@ class Session:
         except (OSError, subprocess.TimeoutExpired) as e:
             log("screenshot failed:", e)
         return None
+
+    def _kwin_shot(self, path):
+        """KWin's screenshot interface (allowed for any client in these
+        sessions) writes the raw pixels of the screen into a pipe."""
+        script = r"""
+import os, sys
+from gi.repository import Gio, GLib
+bus = Gio.DBusConnection.new_for_address_sync(sys.argv[1], Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                                              | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+r, w = os.pipe()
+fds = Gio.UnixFDList.new_from_array([w])
+reply, _ = bus.call_with_unix_fd_list_sync(
+    "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureActiveScreen",
+    GLib.Variant("(a{sv}h)", ({}, 0)), GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE, 20000, fds, None)
+os.close(w)
+info = reply.unpack()[0]
+data = b""
+while True:
+    chunk = os.read(r, 1 << 20)
+    if not chunk:
+        break
+    data += chunk
+sys.stdout.write("%d %d %d %d\n" % (info["width"], info["height"], info["stride"], info["format"]))
+sys.stdout.flush()
+with open(sys.argv[2], "wb") as f:
+    f.write(data)
+"""
+        raw = path + ".raw"
+        try:
+            r = subprocess.run(["/usr/bin/python3", "-c", script, self.bus_address, raw], capture_output=True,
+                               text=True, timeout=30)
+            if r.returncode != 0:
+                log("screenshot failed:", r.stderr.strip()[-300:])
+                return None
+            width, height, stride, _ = (int(v) for v in r.stdout.split())
+            # Premultiplied ARGB in memory order on a little-endian machine.
+            subprocess.run(["convert", "-size", "%dx%d" % (stride // 4, height), "-depth", "8", "bgra:" + raw,
+                            "-crop", "%dx%d+0+0" % (width, height), "-alpha", "off", path],
+                           capture_output=True, timeout=30, check=True)
+            return path
+        except (OSError, ValueError, subprocess.SubprocessError) as e:
+            log("screenshot failed:", e)
+            return None
+        finally:
+            if os.path.exists(raw):
+                os.remove(raw)
 
     def click(self, win, x, y):
         self.xdo("mousemove", "--window", win.id, x, y)
