@@ -278,6 +278,11 @@ void ExitScreen::showEvent(QShowEvent *event)
         m_placed = true;
         WindowPlacement::centre(this, m_forms.windowBefore(this));
     }
+    // Exit holds the focus whenever the screen opens, whatever held it when
+    // the screen was last hidden; coming back from minimised (a spontaneous
+    // showing) leaves the user's place alone.
+    if (!event->spontaneous())
+        m_cmdClose->setFocus(Qt::OtherFocusReason);
     QWidget::showEvent(event);
 }
 

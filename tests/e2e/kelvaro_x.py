@@ -139,7 +139,7 @@ class Session:
     test failed or was interrupted."""
 
     def __init__(self, exe, shots_dir, name="e2e", unprivileged=False, window_manager=False,
-                 accessibility=False, wayland=False, screen=SCREEN, monitors=None):
+                 accessibility=False, wayland=False, xwayland=False, screen=SCREEN, monitors=None):
         self.exe = os.path.abspath(exe)
         self.shots_dir = shots_dir
         self.shot_count = 0
@@ -155,6 +155,10 @@ class Session:
         self.accessibility = accessibility
         # True means weston; or one of COMPOSITORS by name.
         self.wayland = "weston" if wayland is True else wayland
+        # The desktop compositor also runs an X server (XWayland), and the
+        # program chooses its platform itself, as on a user's desktop.
+        self.xwayland = xwayland
+        self.xauthority = None
         self.screen = screen
         # Monitors side by side, (width, height) each, as one screen through
         # Xinerama (Xvfb keeps no RandR monitors of its own making).
@@ -250,6 +254,8 @@ class Session:
                "XDG_RUNTIME_DIR": self.server_runtime, "XDG_CONFIG_HOME": self.config}
         if self.display:
             env["DISPLAY"] = self.display
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
         if self.bus_address:
             env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         env.update(extra)
@@ -317,8 +323,8 @@ class Session:
             args = ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0",
                     "--use-pixman", "--debug", "--width=%d" % w, "--height=%d" % h]
         elif self.wayland == "mutter":
-            args = ["mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor", "%dx%d" % (w, h),
-                    "--wayland-display", socket]
+            args = ["mutter", "--wayland", "--headless", "--virtual-monitor", "%dx%d" % (w, h),
+                    "--wayland-display", socket] + ([] if self.xwayland else ["--no-x11"])
         elif self.wayland == "kwin":
             # A copy: the installed binary carries a file capability that a
             # container may not grant, and then it does not start at all.
@@ -326,6 +332,8 @@ class Session:
             shutil.copy("/usr/bin/kwin_wayland", binary)
             args = [binary, "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities",
                     "--socket", socket, "--width", str(w), "--height", str(h)]
+            if self.xwayland:
+                args.append("--xwayland")
         else:
             raise Failure("no such compositor: %r" % self.wayland)
         if not shutil.which(args[0]):
@@ -341,6 +349,30 @@ class Session:
         # An absolute path: the program's runtime folder stays its own.
         self.wayland_display = path
         log("wayland display", path, "profile", self.root)
+        if self.xwayland:
+            self.wait_for("XWayland", self._find_xwayland, 30)
+            log("XWayland display", self.display)
+
+    def _find_xwayland(self):
+        """The X server the compositor started: its display and the
+        authority file it requires."""
+        compositor = self.services[-1].pid
+        for entry in os.listdir("/proc"):
+            try:
+                stat = open("/proc/%s/stat" % entry).read().rsplit(")", 1)[-1].split()
+                args = open("/proc/%s/cmdline" % entry).read().split("\0")
+            except (OSError, ValueError):
+                continue
+            if int(stat[1]) != compositor or not args[0].endswith("Xwayland"):
+                continue
+            displays = [a for a in args if a.startswith(":")]
+            if not displays:
+                return False
+            self.display = displays[0]
+            if "-auth" in args:
+                self.xauthority = args[args.index("-auth") + 1]
+            return True
+        return False
 
     def close(self):
         for p in self.procs:
@@ -406,8 +438,13 @@ class Session:
             "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
         }
         if self.wayland:
-            env["QT_QPA_PLATFORM"] = "wayland"
             env["WAYLAND_DISPLAY"] = self.wayland_display
+            if self.xwayland:
+                env["DISPLAY"] = self.display
+                if self.xauthority:
+                    env["XAUTHORITY"] = self.xauthority
+            else:
+                env["QT_QPA_PLATFORM"] = "wayland"
         else:
             env["QT_QPA_PLATFORM"] = "xcb"
             env["DISPLAY"] = self.display
@@ -486,6 +523,8 @@ class Session:
     def tool(self, args, ok_status=(0,), tries=6, timeout=20):
         """Runs an X client; tries again when it could not reach the server."""
         env = {"DISPLAY": self.display, "PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8"}
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
         for attempt in range(tries):
             try:
                 r = subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
