@@ -12,7 +12,7 @@
 #include "ui/Forms.h"
 #include "ui/ProgramStyle.h"
 #include "ui/Style.h"
-#include "web/DesktopUrlOpener.h"
+#include "ui/DesktopUrlOpener.h"
 
 #include <QApplication>
 
