@@ -8,11 +8,12 @@
 #include "program/Startup.h"
 #include "reading/ProgramRandom.h"
 #include "ui/AccessibleFactory.h"
+#include "ui/DesktopUrlOpener.h"
 #include "ui/DialogMessageBoxes.h"
 #include "ui/Forms.h"
 #include "ui/ProgramStyle.h"
 #include "ui/Style.h"
-#include "ui/DesktopUrlOpener.h"
+#include "ProgramIdentity.h"
 
 #include <QApplication>
 
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(Style::programIcon());
     // Ties the windows to the installed launcher entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.orrinsoftwares.ZelKelvaro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
     installAccessibleFactory();
 
     ProgramRandom random;

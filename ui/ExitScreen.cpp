@@ -129,22 +129,23 @@ void ExitScreen::createReferralFrame()
 
     // Each box takes no more than its limit, so nothing the user sees in it
     // is lost on the way to the site.
+    const ReferralFields &prompt = TellAFriend::prompts();
     m_txtName = new QLineEdit(m_Frame2);
     m_txtName->setMaxLength(TellAFriend::nameMaxLength);
-    addTextBox(m_txtName, QStringLiteral("txtName"), QStringLiteral("Your Name"), QStringLiteral("Your Name"),
+    addTextBox(m_txtName, QStringLiteral("txtName"), prompt.ReferrerName, prompt.ReferrerName,
                Twips::rect(85, 360, 3375, 285));
     m_txtEmail = new QLineEdit(m_Frame2);
     m_txtEmail->setMaxLength(TellAFriend::emailMaxLength);
-    addTextBox(m_txtEmail, QStringLiteral("txtEmail"), QStringLiteral("Your Email Address"),
-               QStringLiteral("Your Email Address"), Twips::rect(3600, 360, 3375, 285));
+    addTextBox(m_txtEmail, QStringLiteral("txtEmail"), prompt.ReferrerEmail,
+               prompt.ReferrerEmail, Twips::rect(3600, 360, 3375, 285));
     m_txtFriendName = new QLineEdit(m_Frame2);
     m_txtFriendName->setMaxLength(TellAFriend::nameMaxLength);
-    addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), QStringLiteral("Friend's Name"),
-               QStringLiteral("Friend's Name"), Twips::rect(85, 720, 3375, 285));
+    addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), prompt.FriendName,
+               prompt.FriendName, Twips::rect(85, 720, 3375, 285));
     m_txtFriendEmail = new QLineEdit(m_Frame2);
     m_txtFriendEmail->setMaxLength(TellAFriend::emailMaxLength);
-    addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), QStringLiteral("Friend's Email Address"),
-               QStringLiteral("Friend's Email Address"), Twips::rect(3600, 720, 3375, 285));
+    addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), prompt.FriendEmail,
+               prompt.FriendEmail, Twips::rect(3600, 720, 3375, 285));
     for (QLineEdit *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail})
         connect(line, &QLineEdit::textChanged, this, [this, line] { txt_Change(line); });
 
@@ -160,8 +161,8 @@ void ExitScreen::createReferralFrame()
     // cannot see must not take the keys, and it keeps its load-time text
     // (prompt plus a line break) for the referral.
     m_txtMessage = new QPlainTextEdit(m_Frame2);
-    addTextBox(m_txtMessage, QStringLiteral("txtMessage"), QStringLiteral("Your Message"),
-               QStringLiteral("Your Message\r\n"), Twips::rect(4800, 3600, 1815, 495));
+    addTextBox(m_txtMessage, QStringLiteral("txtMessage"), prompt.ReferralMessage,
+               prompt.ReferralMessage + u"\r\n", Twips::rect(4800, 3600, 1815, 495));
     m_txtMessage->hide();
     connect(m_txtMessage, &QPlainTextEdit::textChanged, this, &ExitScreen::txtMessage_Change);
 }

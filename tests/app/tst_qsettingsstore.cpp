@@ -1,6 +1,7 @@
 #include "LockHolder.h"
 
 #include "app/QSettingsStore.h"
+#include "ProgramIdentity.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -255,7 +256,7 @@ void TestQSettingsStore::wrongKindAtAPathFailsWithoutWaiting()
         QVERIFY(QFile::link(path(QStringLiteral("nowhere")), planted));
     } else {
 #ifdef Q_OS_UNIX
-        QVERIFY(writeFile(planted, "1\nZelFreeKelvaro\nhost\n"));
+        QVERIFY(writeFile(planted, "1\n" KELVARO_EXECUTABLE "\nhost\n"));
         QVERIFY(age(planted, 3600));
         if (what == QStringLiteral("foreign"))
             QCOMPARE(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);

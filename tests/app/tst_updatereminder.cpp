@@ -7,6 +7,7 @@
 #include "app/SettingsCodec.h"
 #include "app/UpdateReminder.h"
 #include "web/PageLauncher.h"
+#include "ProgramIdentity.h"
 
 #include <QFile>
 #include <QLocale>
@@ -349,7 +350,7 @@ void TestUpdateReminder::realStoreAcrossRuns()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QSettingsStore settings(dir.filePath(QStringLiteral("ZelFreeKelvaro.conf")));
+    QSettingsStore settings(dir.filePath(QStringLiteral(KELVARO_EXECUTABLE ".conf")));
     SetClock clock;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;
@@ -387,7 +388,7 @@ void TestUpdateReminder::realStoreWithDamagedFileAsksNothing()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("ZelFreeKelvaro.conf"));
+    const QString path = dir.filePath(QStringLiteral(KELVARO_EXECUTABLE ".conf"));
     QSettingsStore settings(path);
     // Due for a question if the value were intact.
     QVERIFY(settings.write(UpdateReminder::section(), UpdateReminder::storedKey(),
@@ -433,7 +434,7 @@ void TestUpdateReminder::realStoreThatCannotBeWrittenEndsQuietly()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     // The settings folder cannot be made: a file has its name.
-    QSettingsStore settings(dir.filePath(QStringLiteral("config/ZelFreeKelvaro.conf")));
+    QSettingsStore settings(dir.filePath(QStringLiteral("config/" KELVARO_EXECUTABLE ".conf")));
     SetClock clock;
     clock.day = startDay;
     ScriptedMessageBoxes messages;

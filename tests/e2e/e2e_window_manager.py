@@ -31,7 +31,7 @@ def plant_due_question(s):
     The value is stored scrambled, every character's code 85 higher."""
     day = (datetime.date.today() - datetime.timedelta(days=60)).isoformat()
     key = "".join(chr(ord(c) + 85) for c in "Duration")
-    with open(os.path.join(s.config, "ZelFreeKelvaro.conf"), "w", encoding="utf-8") as f:
+    with open(os.path.join(s.config, kx.SETTINGS_FILE), "w", encoding="utf-8") as f:
         f.write("[Settings]\n%s=%s\n" % (key, "".join(chr(ord(c) + 85) for c in day)))
 
 

@@ -8,6 +8,7 @@
 #include "app/UpdateReminder.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"
+#include "ProgramIdentity.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +27,7 @@ public:
 struct StartupRig
 {
     StartupRig()
-        : guard(lockDir.filePath(QStringLiteral("ZelFreeKelvaro.lock")))
+        : guard(lockDir.filePath(QStringLiteral(KELVARO_EXECUTABLE ".lock")))
         , reminder(store, clock, app.messages, app.services.pages)
         , coBrand(app.random)
         , startup(*app.forms, guard, reminder, coBrand)
@@ -135,7 +136,7 @@ void TestStartup::reminderComesBeforeTheMainWindow()
     QVERIFY(!mainShownDuringQuestion);
     QVERIFY(rig.app.forms->frmMain().isVisible());
     QCOMPARE(rig.app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=download-web-page")});
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=download-web-page")});
 }
 
 void TestStartup::secondCopyIsRefused()

@@ -7,6 +7,7 @@
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
+#include "ProgramIdentity.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -141,7 +142,7 @@ void TestAccessibility::linksArePressableLinks()
     QVERIFY(!hiddenFromReaders(link));
     QVERIFY(press(link));
     QCOMPARE(app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=") + page});
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=") + page});
 }
 
 void TestAccessibility::onlyTheOfferInFrontIsExposed()
@@ -290,7 +291,7 @@ void TestAccessibility::exitScreenIsAWindow()
     ExitScreen &screen = app.forms->frmExitScreen();
     screen.show();
     QVERIFY(accessible(&screen)->role() == QAccessible::Window || accessible(&screen)->role() == QAccessible::Dialog);
-    QCOMPARE(name(&screen), QStringLiteral("Zel Kelvaro v1.25"));
+    QCOMPARE(name(&screen), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
 
     auto *icon = screen.findChild<PictureBox *>(QStringLiteral("picExitScreenIcon"));
     QCOMPARE(accessible(icon)->role(), QAccessible::Graphic);

@@ -2,6 +2,7 @@
 #include "ui/DisplayWindow.h"
 #include "ui/ExitScreen.h"
 #include "ui/MainWindow.h"
+#include "ProgramIdentity.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -86,9 +87,9 @@ void TestExitScreen::loadChoosesOneSupportText()
     ExitScreen &screen = app.forms->frmExitScreen();
     QCOMPARE(app.random.seedings, 1); // reseeded from the clock at load
     QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("Label2"))->text(), ExitScreen::supportText(k));
-    QCOMPARE(screen.windowTitle(), QStringLiteral("Zel Kelvaro v1.25"));
+    QCOMPARE(screen.windowTitle(), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
     QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("lblExitScreenCaption"))->text(),
-             QStringLiteral("Zel Kelvaro v1.25"));
+             QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
 }
 
 void TestExitScreen::loadsOnceAndStaysAbove()
@@ -236,7 +237,7 @@ void TestExitScreen::submitSendsWhatWasTyped()
     QCOMPARE(fields.value(QStringLiteral("taf4")), QStringLiteral("Zoë"));
     QCOMPARE(fields.value(QStringLiteral("taf5")), QStringLiteral("zoe@example.org"));
     QCOMPARE(fields.value(QStringLiteral("taf6")),
-             QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/"));
+             QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/"));
     QVERIFY(screen.isVisible()); // nothing else happens
     QCOMPARE(box(screen, "txtName")->text(), QStringLiteral("  Tom & Jerry "));
 }
@@ -317,7 +318,7 @@ void TestExitScreen::checkBoxWorksAsALink()
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
     QVERIFY(!check->isChecked());
     QCOMPARE(app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=home-page")});
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=home-page")});
     QCOMPARE(check->cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -328,7 +329,7 @@ void TestExitScreen::softwareSiteLink()
     screen.show();
     QTest::mouseClick(screen.findChild<QLabel *>(QStringLiteral("lblGoToHome")), Qt::LeftButton);
     QCOMPARE(app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=orrinsoftwares")});
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=orrinsoftwares")});
 }
 
 void TestExitScreen::tabOrder()

@@ -7,6 +7,7 @@
 #include "ui/ExitScreen.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
+#include "ProgramIdentity.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -221,7 +222,7 @@ void TestReading::mainWindowComesBackAsItWas()
         QCOMPARE(main.pos(), before);
         QCOMPARE(main.windowHandle()->position(), main.geometry().topLeft());
         QCOMPARE(main.size(), size);
-        QCOMPARE(main.windowHandle()->title(), QStringLiteral("Zel Kelvaro v1.25"));
+        QCOMPARE(main.windowHandle()->title(), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
         QVERIFY(!main.windowHandle()->icon().isNull());
         QVERIFY(!(main.windowHandle()->flags() & Qt::WindowMinimizeButtonHint));
         QCOMPARE(main.windowHandle()->minimumSize(), main.windowHandle()->maximumSize());

@@ -7,6 +7,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
 #include "ui/ProgramStyle.h"
+#include "ProgramIdentity.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -194,7 +195,7 @@ void TestWindows::clientAreasAndFixedSize()
         QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Zel Kelvaro v1.25"));
+        QCOMPARE(w->windowTitle(), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
     }
 }
 
@@ -206,7 +207,7 @@ void TestWindows::windowsAreAnnouncedAsWindows()
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Window);
-        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Zel Kelvaro v1.25"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
     }
 }
 
@@ -299,7 +300,7 @@ void TestWindows::aboutBoxLinksLeaveItOpen()
             about->cmdOK()->click();
         });
         app.forms->showAbout();
-        QCOMPARE(title, QStringLiteral("Zel Kelvaro v1.25"));
+        QCOMPARE(title, QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
     }
     QCOMPARE(app.opener.opened.size(), 4);
     QVERIFY(app.opener.opened.at(0).endsWith(QStringLiteral("?page=home-page")));
