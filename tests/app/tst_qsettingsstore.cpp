@@ -34,6 +34,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 bool age(const QString &path, qint64 seconds)
 {
     QFile file(path);
@@ -199,18 +205,30 @@ void TestQSettingsStore::damagedFileFailsRead()
 void TestQSettingsStore::randomBytesNeverCrash()
 {
     // QSettings reads most binary garbage without complaint (the update
-    // reminder rejects what does not parse). Over a damaged file a write
-    // either reports failure or really replaces the value.
+    // reminder rejects what does not parse). Over a damaged file a read
+    // changes nothing and gives the same answer every time; a write either
+    // really replaces the value, or reports failure and leaves the file and
+    // what reads from it as they were.
+    const QString file = path(QStringLiteral("s.ini"));
+    const QString section = QStringLiteral("Settings");
+    const QString key = QStringLiteral("k");
     QRandomGenerator random(20261212);
     for (int round = 0; round < 20; ++round) {
         QByteArray bytes(1 + random.bounded(4096), Qt::Uninitialized);
         for (char &b : bytes)
             b = char(random.bounded(256));
-        QVERIFY(writeFile(path(QStringLiteral("s.ini")), bytes));
-        QSettingsStore store(path(QStringLiteral("s.ini")));
-        store.read(QStringLiteral("Settings"), QStringLiteral("k"));
-        if (store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")))
-            QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
+        QVERIFY(writeFile(file, bytes));
+        QSettingsStore store(file);
+        const std::optional<QString> before = store.read(section, key);
+        QCOMPARE(readFile(file), bytes);
+        QCOMPARE(QSettingsStore(file).read(section, key), before);
+        if (store.write(section, key, QStringLiteral("v"))) {
+            QCOMPARE(store.read(section, key), QStringLiteral("v"));
+            QCOMPARE(QSettingsStore(file).read(section, key), QStringLiteral("v"));
+        } else {
+            QCOMPARE(readFile(file), bytes);
+            QCOMPARE(store.read(section, key), before);
+        }
     }
 }
 
