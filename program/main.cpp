@@ -12,7 +12,7 @@
 #include "ui/DialogMessageBoxes.h"
 #include "ui/Forms.h"
 #include "ui/ProgramStyle.h"
-#include "ui/Style.h"
+#include "ui/ProgramIcon.h"
 #include "ProgramIdentity.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(new ProgramStyle);
     // The program ends only through its exit screen, never by a last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(Style::programIcon());
+    QApplication::setWindowIcon(ProgramIcon::icon());
     // Ties the windows to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
     installAccessibleFactory();

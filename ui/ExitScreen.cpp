@@ -8,7 +8,11 @@
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/PictureBox.h"
-#include "ui/Style.h"
+#include "ui/Colours.h"
+#include "ui/FixedWindow.h"
+#include "ui/Fonts.h"
+#include "ui/ProgramIcon.h"
+#include "ui/TextLabels.h"
 #include "ui/Twips.h"
 #include "web/SiteAddress.h"
 
@@ -40,9 +44,9 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
     auto *box = new QGroupBox(caption, parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setFont(Style::font(9.75, true));
-    Style::setBackground(box, Style::darkBlue);
-    Style::setTextColor(box, Style::white);
+    box->setFont(Fonts::font(9.75, true));
+    Colours::setBackground(box, Colours::darkBlue);
+    Colours::setTextColor(box, Colours::white);
     return box;
 }
 
@@ -53,14 +57,14 @@ ExitScreen::ExitScreen(Forms &forms)
     , m_tellAFriend(forms.services().opener)
 {
     setObjectName(QStringLiteral("frmExitScreen"));
-    Style::makeFixedWindow(this, AppTitle::titleWithVersion());
+    FixedWindow::setUp(this, AppTitle::titleWithVersion());
     // Kept above the other windows, without taking the focus from them.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Twips::size(11115, 4725));
-    Style::setBackground(this, Style::white);
-    Style::setTextColor(this, Style::black);
-    setFont(Style::font(8.25));
+    Colours::setBackground(this, Colours::white);
+    Colours::setTextColor(this, Colours::black);
+    setFont(Fonts::font(8.25));
 
     createHeader();
     createReferralFrame();
@@ -82,7 +86,7 @@ ExitScreen::ExitScreen(Forms &forms)
 
 void ExitScreen::markFocusClearly()
 {
-    auto *style = new FocusMarkStyle(Style::focusMark);
+    auto *style = new FocusMarkStyle(Colours::focusMark);
     style->setParent(this);
     for (QWidget *control : std::initializer_list<QWidget *>{m_cmdClose, m_Check1, m_txtName, m_cmdSubmit, m_txtEmail,
                                                              m_txtFriendEmail, m_txtFriendName})
@@ -97,11 +101,11 @@ void ExitScreen::createHeader()
     m_picExitScreenIcon->setFocusPolicy(Qt::TabFocus);
     m_picExitScreenIcon->setAccessibleName(AppTitle::title());
 
-    m_lblExitScreenCaption = Style::label(this, QStringLiteral("lblExitScreenCaption"), QString(),
-                                          Style::fontFamily(QStringLiteral("MS Sans Serif"), 18), Style::black);
+    m_lblExitScreenCaption = TextLabels::label(this, QStringLiteral("lblExitScreenCaption"), QString(),
+                                          Fonts::fontFamily(QStringLiteral("MS Sans Serif"), 18), Colours::black);
     m_lblExitScreenCaption->move(Twips::point(1080, 240));
 
-    m_Label2 = Style::label(this, QStringLiteral("Label2"), supportText(1), Style::font(9.75, true), Style::black);
+    m_Label2 = TextLabels::label(this, QStringLiteral("Label2"), supportText(1), Fonts::font(9.75, true), Colours::black);
     m_Label2->setGeometry(Twips::rect(120, 840, 6975, 1095));
     m_Label2->setWordWrap(true);
     m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -109,8 +113,8 @@ void ExitScreen::createHeader()
     m_Check1 = new QCheckBox(u"Visit our forum now: " + SiteAddress::displayAddress(), this);
     m_Check1->setObjectName(QStringLiteral("Check1"));
     m_Check1->setGeometry(Twips::rect(30, 2040, 7185, 555));
-    m_Check1->setFont(Style::font(14.25));
-    Style::setTextColor(m_Check1, Style::checkBlue);
+    m_Check1->setFont(Fonts::font(14.25));
+    Colours::setTextColor(m_Check1, Colours::checkBlue);
     m_Check1->setCursor(Qt::PointingHandCursor);
     // Its click handler runs whenever its value changes, however it was
     // changed: by the mouse, Space, or assistive technology's toggle.
@@ -152,8 +156,8 @@ void ExitScreen::createReferralFrame()
     m_cmdSubmit = new QPushButton(QStringLiteral("Refer A Friend &Now"), m_Frame2);
     m_cmdSubmit->setObjectName(QStringLiteral("cmdSubmit"));
     m_cmdSubmit->setGeometry(Twips::rect(1920, 1080, 3375, 285));
-    m_cmdSubmit->setFont(Style::font(8.25, true));
-    Style::setTextColor(m_cmdSubmit, Style::black);
+    m_cmdSubmit->setFont(Fonts::font(8.25, true));
+    Colours::setTextColor(m_cmdSubmit, Colours::black);
     connect(m_cmdSubmit, &QPushButton::clicked, this, &ExitScreen::cmdSubmit_Click);
 
     // Placed below the frame's visible area, where nobody sees it, and kept
@@ -181,7 +185,7 @@ void ExitScreen::createDownloadFrame()
         + QStringLiteral("All the programs in the Orrin Softwares suite are simple and easy to use. They are not "
                          "only fun to use but also very informative. Try them out today and share your experience "
                          "with your friends and family. ");
-    QLabel *label3 = Style::label(download, QStringLiteral("Label3"), text, Style::font(9), Style::white);
+    QLabel *label3 = TextLabels::label(download, QStringLiteral("Label3"), text, Fonts::font(9), Colours::white);
     label3->setGeometry(Twips::rect(120, 360, 3495, 3855));
     label3->setWordWrap(true);
     label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -189,8 +193,8 @@ void ExitScreen::createDownloadFrame()
     auto *goToHome = new LinkLabel(QStringLiteral("Click Here To Visit Orrin Softwares"), download);
     goToHome->setObjectName(QStringLiteral("lblGoToHome"));
     goToHome->setGeometry(Twips::rect(75, 4250, 3585, 210));
-    goToHome->setFont(Style::font(9, true, true));
-    Style::setTextColor(goToHome, Style::yellow);
+    goToHome->setFont(Fonts::font(9, true, true));
+    Colours::setTextColor(goToHome, Colours::yellow);
     connect(goToHome, &LinkLabel::clicked, this, &ExitScreen::lblGoToHome_Click);
 }
 
@@ -199,11 +203,11 @@ void ExitScreen::addTextBox(QWidget *box, const QString &name, const QString &pr
 {
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setFont(Style::font(8.25));
+    box->setFont(Fonts::font(8.25));
     box->setAccessibleName(prompt);
     QPalette p = box->palette();
-    p.setColor(QPalette::Base, Style::white);
-    p.setColor(QPalette::Text, Style::black);
+    p.setColor(QPalette::Base, Colours::white);
+    p.setColor(QPalette::Text, Colours::black);
     box->setPalette(p);
     setBoxText(box, loadText);
     box->installEventFilter(this);
@@ -253,8 +257,8 @@ void ExitScreen::Form_Load()
     m_lblExitScreenCaption->setText(AppTitle::titleWithVersion());
     m_lblExitScreenCaption->adjustSize();
 
-    setWindowIcon(Style::programIcon());
-    m_picExitScreenIcon->setPicture(Style::programIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
+    setWindowIcon(ProgramIcon::icon());
+    m_picExitScreenIcon->setPicture(ProgramIcon::icon().pixmap(QSize(32, 32), devicePixelRatioF()));
     m_picExitScreenIcon->setGeometry(Twips::rect(360, 120, 540, 540));
 
     RandomSource &random = m_forms.services().random;
@@ -275,7 +279,7 @@ void ExitScreen::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        Style::centreOnScreen(this);
+        FixedWindow::centreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

@@ -1,6 +1,6 @@
 #include "ui/PictureBox.h"
 
-#include "ui/Style.h"
+#include "ui/Colours.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,15 +28,15 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_border) {
-        painter.setPen(Style::flatBorder);
+        painter.setPen(Colours::flatBorder);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     painter.drawPixmap(QPoint(m_border, m_border), m_picture);
 
     // Shown once the keyboard is in use, as the style does for its controls.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        const QColor behind = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Style::black;
-        painter.setPen(QPen(Style::contrasting(behind), 1));
+        const QColor behind = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Colours::black;
+        painter.setPen(QPen(Colours::contrasting(behind), 1));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
