@@ -47,7 +47,7 @@ void AboutBox::createHeader()
     icon->setAccessibleName(AppTitle::title());
 
     QLabel *title = TextLabels::label(this, QStringLiteral("Label2"), AppTitle::titleWithVersion(),
-                                 Fonts::font(9.75, true), Colours::lightGreen);
+                                 Fonts::font(9.75, Fonts::Bold), Colours::lightGreen);
     TextLabels::placeSizedToText(title, Twips::point(780, 285));
 }
 
@@ -65,7 +65,7 @@ void AboutBox::createTexts()
 
     auto *home = new LinkLabel(u"Visit us at " + SiteAddress::displayAddress(), this);
     home->setObjectName(QStringLiteral("lblHomePage"));
-    home->setFont(Fonts::font(8.25, true, true));
+    home->setFont(Fonts::font(8.25, Fonts::Bold | Fonts::Underline));
     Colours::setTextColor(home, Colours::orange);
     TextLabels::placeSizedToText(home, Twips::point(1320, 2160));
     connect(home, &LinkLabel::clicked, this, &AboutBox::lblHomePage_Click);
@@ -74,14 +74,14 @@ void AboutBox::createTexts()
                                  QStringLiteral("Home Business Opportunity. Start your own Internet business and "
                                                 "make money online. Get this software fully branded for your "
                                                 "website."),
-                                 Fonts::font(8.25, true), Colours::lightGreen);
+                                 Fonts::font(8.25, Fonts::Bold), Colours::lightGreen);
     offer->setGeometry(Twips::rect(120, 2520, 5685, 675));
     offer->setWordWrap(true);
     offer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto *details = new LinkLabel(QStringLiteral("Click here for more details"), this);
     details->setObjectName(QStringLiteral("lblCoBrand"));
-    details->setFont(Fonts::font(8.25, true, true));
+    details->setFont(Fonts::font(8.25, Fonts::Bold | Fonts::Underline));
     Colours::setTextColor(details, Colours::orange);
     TextLabels::placeSizedToText(details, Twips::point(3360, 3240));
     connect(details, &LinkLabel::clicked, this, &AboutBox::lblCoBrand_Click);

@@ -27,7 +27,7 @@ namespace {
 
 QLabel *heading(QWidget *parent, const QString &name, const QString &text, QPoint topLeft)
 {
-    QLabel *label = TextLabels::label(parent, name, text, Fonts::font(8.25, true, true), Colours::lightOrange);
+    QLabel *label = TextLabels::label(parent, name, text, Fonts::font(8.25, Fonts::Bold | Fonts::Underline), Colours::lightOrange);
     TextLabels::placeSizedToText(label, topLeft);
     return label;
 }
@@ -77,11 +77,11 @@ void DisplayWindow::createMiddlePanel()
     QLabel *characterHeading = heading(frame, QStringLiteral("Label5"), QStringLiteral("Chinese Character"),
                                        Twips::point(7440, 1320));
 
-    m_lblEnglishName = value(frame, QStringLiteral("lblEnglishName"), Fonts::font(9, true), Colours::magenta);
+    m_lblEnglishName = value(frame, QStringLiteral("lblEnglishName"), Fonts::font(9, Fonts::Bold), Colours::magenta);
     m_lblEnglishName->move(Twips::point(825, 1680));
-    m_lblName = value(frame, QStringLiteral("lblName"), Fonts::font(9.75, true), Colours::cyan);
+    m_lblName = value(frame, QStringLiteral("lblName"), Fonts::font(9.75, Fonts::Bold), Colours::cyan);
     m_lblName->move(Twips::point(4635, 1680));
-    m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Fonts::font(9, true), Colours::magenta);
+    m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Fonts::font(9, Fonts::Bold), Colours::magenta);
     m_lblChineseCharacter->move(Twips::point(7425, 1680));
     for (QLabel *label : {m_lblName, m_lblEnglishName, m_lblChineseCharacter})
         setAutoSizedCaption(label, QString());
@@ -92,7 +92,7 @@ void DisplayWindow::createMiddlePanel()
     QLabel *aboutHeading = heading(frame, QStringLiteral("Label2"), QStringLiteral("About Your Mahjong"),
                                    Twips::point(4110, 2280));
     // Fixed box: a long text wraps and is cut off at the bottom, never scrolls.
-    m_lblDescription = value(frame, QStringLiteral("lblDescription"), Fonts::font(8.25, true), Colours::magenta);
+    m_lblDescription = value(frame, QStringLiteral("lblDescription"), Fonts::font(8.25, Fonts::Bold), Colours::magenta);
     m_lblDescription->setGeometry(Twips::rect(120, 2640, 10020, 1200));
     m_lblDescription->setWordWrap(true);
     aboutHeading->setBuddy(m_lblDescription);
@@ -113,7 +113,7 @@ DisplayWindow::Panel DisplayWindow::createPanel(QWidget *frame, const QString &n
         p.headings << heading(p.frame, QStringLiteral("%1Heading%2").arg(name).arg(++n), text,
                               Twips::point(twips.x(), twips.y()));
     for (const auto &[valueName, box] : values) {
-        QLabel *label = value(p.frame, valueName, Fonts::font(9, true), Colours::magenta);
+        QLabel *label = value(p.frame, valueName, Fonts::font(9, Fonts::Bold), Colours::magenta);
         label->setGeometry(box);
         label->setWordWrap(true);
         p.headings.at(p.values.size())->setBuddy(label);

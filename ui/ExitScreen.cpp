@@ -44,7 +44,7 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
     auto *box = new QGroupBox(caption, parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setFont(Fonts::font(9.75, true));
+    box->setFont(Fonts::font(9.75, Fonts::Bold));
     Colours::setBackground(box, Colours::darkBlue);
     Colours::setTextColor(box, Colours::white);
     return box;
@@ -95,7 +95,7 @@ void ExitScreen::markFocusClearly()
 
 void ExitScreen::createHeader()
 {
-    m_picExitScreenIcon = new PictureBox(this, false);
+    m_picExitScreenIcon = new PictureBox(PictureBox::Border::None, this);
     m_picExitScreenIcon->setObjectName(QStringLiteral("picExitScreenIcon"));
     m_picExitScreenIcon->setGeometry(Twips::rect(360, 120, 540, 540));
     m_picExitScreenIcon->setFocusPolicy(Qt::TabFocus);
@@ -105,7 +105,7 @@ void ExitScreen::createHeader()
                                           Fonts::fontFamily(QStringLiteral("MS Sans Serif"), 18), Colours::black);
     m_lblExitScreenCaption->move(Twips::point(1080, 240));
 
-    m_Label2 = TextLabels::label(this, QStringLiteral("Label2"), supportText(1), Fonts::font(9.75, true), Colours::black);
+    m_Label2 = TextLabels::label(this, QStringLiteral("Label2"), supportText(1), Fonts::font(9.75, Fonts::Bold), Colours::black);
     m_Label2->setGeometry(Twips::rect(120, 840, 6975, 1095));
     m_Label2->setWordWrap(true);
     m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -156,7 +156,7 @@ void ExitScreen::createReferralFrame()
     m_cmdSubmit = new QPushButton(QStringLiteral("Refer A Friend &Now"), m_Frame2);
     m_cmdSubmit->setObjectName(QStringLiteral("cmdSubmit"));
     m_cmdSubmit->setGeometry(Twips::rect(1920, 1080, 3375, 285));
-    m_cmdSubmit->setFont(Fonts::font(8.25, true));
+    m_cmdSubmit->setFont(Fonts::font(8.25, Fonts::Bold));
     Colours::setTextColor(m_cmdSubmit, Colours::black);
     connect(m_cmdSubmit, &QPushButton::clicked, this, &ExitScreen::cmdSubmit_Click);
 
@@ -193,7 +193,7 @@ void ExitScreen::createDownloadFrame()
     auto *goToHome = new LinkLabel(QStringLiteral("Click Here To Visit Orrin Softwares"), download);
     goToHome->setObjectName(QStringLiteral("lblGoToHome"));
     goToHome->setGeometry(Twips::rect(75, 4250, 3585, 210));
-    goToHome->setFont(Fonts::font(9, true, true));
+    goToHome->setFont(Fonts::font(9, Fonts::Bold | Fonts::Underline));
     Colours::setTextColor(goToHome, Colours::yellow);
     connect(goToHome, &LinkLabel::clicked, this, &ExitScreen::lblGoToHome_Click);
 }

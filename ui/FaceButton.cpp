@@ -12,7 +12,7 @@ FaceButton::FaceButton(const QString &caption, QWidget *parent, const QString &o
 {
     setObjectName(objectName);
     setGeometry(geometry);
-    setFont(Fonts::font(8.25, true));
+    setFont(Fonts::font(8.25, Fonts::Bold));
 }
 
 void FaceButton::paintEvent(QPaintEvent *)

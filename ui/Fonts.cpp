@@ -18,19 +18,18 @@ QString installedFamily(const QString &preferred)
     return *it;
 }
 
-QFont fontFamily(const QString &family, qreal points, bool bold)
+QFont fontFamily(const QString &family, qreal points, Emphases emphasis)
 {
     QFont f(installedFamily(family));
     f.setPointSizeF(points);
-    f.setBold(bold);
+    f.setBold(emphasis.testFlag(Bold));
+    f.setUnderline(emphasis.testFlag(Underline));
     return f;
 }
 
-QFont font(qreal points, bool bold, bool underline)
+QFont font(qreal points, Emphases emphasis)
 {
-    QFont f = fontFamily(QStringLiteral("Verdana"), points, bold);
-    f.setUnderline(underline);
-    return f;
+    return fontFamily(QStringLiteral("Verdana"), points, emphasis);
 }
 
 } // namespace Fonts

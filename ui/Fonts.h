@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QFont>
 #include <QString>
 
@@ -10,8 +11,13 @@ namespace Fonts {
 // (DejaVu Sans); looked up once per family.
 QString installedFamily(const QString &preferred);
 
+enum Emphasis { Plain = 0x0, Bold = 0x1, Underline = 0x2 };
+Q_DECLARE_FLAGS(Emphases, Emphasis)
+
 // Verdana where installed, else the closest free sans.
-QFont font(qreal points, bool bold = false, bool underline = false);
-QFont fontFamily(const QString &family, qreal points, bool bold = false);
+QFont font(qreal points, Emphases emphasis = Plain);
+QFont fontFamily(const QString &family, qreal points, Emphases emphasis = Plain);
 
 } // namespace Fonts
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Fonts::Emphases)

@@ -79,7 +79,7 @@ void KelvaroWindow::createForumLink(QWidget *band, const QRect &geometry)
     auto *link = new LinkLabel(MarketingTexts::forumInvitation(), band);
     link->setObjectName(QStringLiteral("Label61"));
     link->setGeometry(geometry);
-    link->setFont(Fonts::font(8.25, true, true));
+    link->setFont(Fonts::font(8.25, Fonts::Bold | Fonts::Underline));
     Colours::setTextColor(link, Colours::orange);
     link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     link->setWordWrap(true);
@@ -92,7 +92,7 @@ KelvaroWindow::Offers KelvaroWindow::createOffers(QWidget *band, const QRect &ge
         auto *label = new LinkLabel(text, band);
         label->setObjectName(name);
         label->setGeometry(geometry);
-        label->setFont(Fonts::font(8.25, true, true));
+        label->setFont(Fonts::font(8.25, Fonts::Bold | Fonts::Underline));
         label->setAlignment(alignment | Qt::AlignTop);
         label->setWordWrap(true);
         Colours::setTextColor(label, Colours::blue);

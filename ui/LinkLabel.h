@@ -8,7 +8,7 @@ class LinkLabel final : public QLabel
     Q_OBJECT
 
 public:
-    LinkLabel(const QString &text, QWidget *parent);
+    explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
 
     // What a mouse click does; assistive technology's press comes here.
     void click();

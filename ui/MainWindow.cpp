@@ -55,12 +55,12 @@ void MainWindow::createMiddlePanel()
     auto *frame = new FlatPanel(client(), QStringLiteral("Frame1"), Twips::rect(20, 600, 6540, 3255));
 
     QLabel *welcome = TextLabels::label(frame, QStringLiteral("Label5"), QStringLiteral("Welcome to the Kelvaro !"),
-                                   Fonts::font(8.25, true), Colours::lightCyan);
+                                   Fonts::font(8.25, Fonts::Bold), Colours::lightCyan);
     TextLabels::placeSizedToText(welcome, Twips::point(1680, 240));
 
     QLabel *think = TextLabels::label(frame, QStringLiteral("Label4"),
                                  QStringLiteral("Think about the Problem that has been worrying you"),
-                                 Fonts::font(8.25, true), Colours::lightGreen);
+                                 Fonts::font(8.25, Fonts::Bold), Colours::lightGreen);
     TextLabels::placeSizedToText(think, Twips::point(713, 600));
 
     m_cmdFindMajong = new PictureBox(frame);
@@ -80,7 +80,7 @@ void MainWindow::createMiddlePanel()
 
     QLabel *click = TextLabels::label(frame, QStringLiteral("lblClickMessage"),
                                  QStringLiteral("Take a Deep Breath And Click on the Mahjong Tile"),
-                                 Fonts::font(9, true), Colours::red);
+                                 Fonts::font(9, Fonts::Bold), Colours::red);
     click->setGeometry(Twips::rect(480, 2820, 5415, 315));
     click->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
@@ -92,7 +92,7 @@ void MainWindow::createMessagePanel(QWidget *frame)
     // Sized to its text only when the panel first shows (picMessage_Show):
     // nothing else uses this font, and the first frame does not show it.
     m_pi = TextLabels::label(m_picMessage, QStringLiteral("pi"), QStringLiteral("Please Wait"),
-                        Fonts::font(12, true), Colours::red);
+                        Fonts::font(12, Fonts::Bold), Colours::red);
     const int lefts[] = {1800, 2120, 2440, 2760};
     for (int i = 0; i < 4; ++i)
         new DotShape(m_picMessage, QStringLiteral("shp%1").arg(i + 1), Twips::rect(lefts[i], 240, 135, 135),

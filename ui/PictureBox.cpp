@@ -5,9 +5,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PictureBox::PictureBox(QWidget *parent, bool bordered)
+PictureBox::PictureBox(QWidget *parent)
+    : PictureBox(Border::Flat, parent)
+{
+}
+
+PictureBox::PictureBox(Border border, QWidget *parent)
     : QWidget(parent)
-    , m_border(bordered ? 1 : 0)
+    , m_border(border == Border::Flat ? 1 : 0)
 {
 }
 

@@ -12,7 +12,11 @@ class PictureBox final : public QWidget
     Q_OBJECT
 
 public:
-    PictureBox(QWidget *parent, bool bordered = true);
+    // Whether the box draws its one-pixel border around the picture.
+    enum class Border { Flat, None };
+
+    explicit PictureBox(QWidget *parent = nullptr);
+    explicit PictureBox(Border border, QWidget *parent = nullptr);
 
     void setPicture(const QPixmap &picture);
     const QPixmap &picture() const { return m_picture; }
