@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MouseClick.h"
+
 #include <QLabel>
 
 // A label that works as a link: pointing-hand cursor, clicked on release.
@@ -22,5 +24,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool m_pressed = false;
+    MouseClick m_click;
 };

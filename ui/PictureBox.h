@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MouseClick.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -40,5 +42,5 @@ private:
     QPixmap m_picture;
     int m_border;
     bool m_button = false;
-    bool m_pressed = false;
+    MouseClick m_click;
 };
