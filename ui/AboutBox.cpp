@@ -2,11 +2,11 @@
 
 #include "app/AppTitle.h"
 #include "ui/FaceButton.h"
-#include "ui/LinkLabel.h"
-#include "ui/PictureBox.h"
 #include "ui/Colours.h"
 #include "ui/FixedWindow.h"
 #include "ui/Fonts.h"
+#include "ui/LinkLabel.h"
+#include "ui/PictureBox.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TextLabels.h"
 #include "ui/Twips.h"

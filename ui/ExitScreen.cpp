@@ -4,14 +4,14 @@
 #include "app/MessageBoxes.h"
 #include "app/Services.h"
 #include "reading/RandomSource.h"
-#include "ui/FocusMarkStyle.h"
 #include "ui/Forms.h"
-#include "ui/LinkLabel.h"
-#include "ui/PictureBox.h"
 #include "ui/Colours.h"
 #include "ui/FixedWindow.h"
 #include "ui/Fonts.h"
+#include "ui/LinkLabel.h"
+#include "ui/PictureBox.h"
 #include "ui/ProgramIcon.h"
+#include "ui/ProgramStyle.h"
 #include "ui/TextLabels.h"
 #include "ui/Twips.h"
 #include "web/SiteAddress.h"
@@ -86,11 +86,7 @@ ExitScreen::ExitScreen(Forms &forms)
 
 void ExitScreen::markFocusClearly()
 {
-    auto *style = new FocusMarkStyle(Colours::focusMark);
-    style->setParent(this);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_cmdClose, m_Check1, m_txtName, m_cmdSubmit, m_txtEmail,
-                                                             m_txtFriendEmail, m_txtFriendName})
-        control->setStyle(style);
+    ProgramStyle::markFocusClearly(this, Colours::focusMark);
 }
 
 void ExitScreen::createHeader()

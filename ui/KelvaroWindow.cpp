@@ -3,12 +3,12 @@
 #include "app/AppTitle.h"
 #include "app/Services.h"
 #include "ui/ExitScreen.h"
-#include "ui/Forms.h"
-#include "ui/LinkLabel.h"
-#include "ui/MarketingTexts.h"
 #include "ui/Colours.h"
 #include "ui/FixedWindow.h"
 #include "ui/Fonts.h"
+#include "ui/Forms.h"
+#include "ui/LinkLabel.h"
+#include "ui/MarketingTexts.h"
 
 #include <QAction>
 #include <QCloseEvent>

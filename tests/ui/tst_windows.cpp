@@ -1,5 +1,4 @@
 #include "TestApp.h"
-#include "ui/AccessibleFactory.h"
 #include "ui/AboutBox.h"
 #include "ui/DisplayWindow.h"
 #include "ui/ExitScreen.h"
@@ -201,7 +200,6 @@ void TestWindows::clientAreasAndFixedSize()
 
 void TestWindows::windowsAreAnnouncedAsWindows()
 {
-    installAccessibleFactory();
     TestApp app;
     for (QWidget *w : std::initializer_list<QWidget *>{&app.forms->frmMain(), &app.forms->frmDisplay()}) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
