@@ -4,10 +4,10 @@
 #include "app/MessageBoxes.h"
 #include "app/Services.h"
 #include "reading/RandomSource.h"
-#include "ui/Forms.h"
 #include "ui/Colours.h"
 #include "ui/FixedWindow.h"
 #include "ui/Fonts.h"
+#include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/PictureBox.h"
 #include "ui/ProgramIcon.h"
@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 
 #include <algorithm>
 
@@ -164,7 +163,6 @@ void ExitScreen::createReferralFrame()
     addTextBox(m_txtMessage, QStringLiteral("txtMessage"), prompt.ReferralMessage,
                prompt.ReferralMessage + u"\r\n", Twips::rect(4800, 3600, 1815, 495));
     m_txtMessage->hide();
-    connect(m_txtMessage, &QPlainTextEdit::textChanged, this, &ExitScreen::txtMessage_Change);
 }
 
 void ExitScreen::createDownloadFrame()
@@ -206,8 +204,12 @@ void ExitScreen::addTextBox(QWidget *box, const QString &name, const QString &pr
     p.setColor(QPalette::Text, Colours::black);
     box->setPalette(p);
     setBoxText(box, loadText);
-    box->installEventFilter(this);
-    m_prompts.insert(box, prompt);
+    // Only the one-line boxes take the focus and keys; the hidden message box
+    // takes neither, so it needs no prompt handling.
+    if (qobject_cast<QLineEdit *>(box)) {
+        box->installEventFilter(this);
+        m_prompts.insert(box, prompt);
+    }
 }
 
 QString ExitScreen::boxText(QWidget *box)
@@ -332,31 +334,6 @@ void ExitScreen::txt_Change(QLineEdit *box)
         box->setSelection(at, -1);
         box->del();
     }
-}
-
-void ExitScreen::txtMessage_Change()
-{
-    // A multi-line box has no limit of its own: what does not fit is taken
-    // back off where it went in (before the caret), as a one-line box keeps
-    // only the part of a paste that fits.
-    const QString text = m_txtMessage->toPlainText();
-    const qsizetype excess = text.size() - TellAFriend::messageMaxLength;
-    if (excess <= 0)
-        return;
-    QTextCursor cursor = m_txtMessage->textCursor();
-    qsizetype end = cursor.position();
-    qsizetype start = end - excess;
-    if (start < 0) {
-        start = TellAFriend::messageMaxLength;
-        end = text.size();
-    }
-    // Never half a letter beyond the Basic Multilingual Plane.
-    if (start > 0 && text.at(start).isLowSurrogate())
-        --start;
-    cursor.setPosition(int(start));
-    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    m_txtMessage->setTextCursor(cursor);
 }
 
 void ExitScreen::cmdSubmit_Click()

@@ -62,7 +62,6 @@ private:
     void txt_LostFocus(QWidget *box);
     bool txtEmail_KeyPress(QWidget *box, const QString &typed);
     void txt_Change(QLineEdit *box);
-    void txtMessage_Change();
 
     Forms &m_forms;
     TellAFriend m_tellAFriend;

@@ -12,9 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextCursor>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -257,7 +255,6 @@ void TestExitScreen::boxesTakeNoMoreThanTheirLimit_data()
         int limit;
     } boxes[] = {{"txtName", TellAFriend::nameMaxLength},
                  {"txtEmail", TellAFriend::emailMaxLength},
-                 {"txtMessage", TellAFriend::messageMaxLength},
                  {"txtFriendName", TellAFriend::nameMaxLength},
                  {"txtFriendEmail", TellAFriend::emailMaxLength}};
     for (const auto &box : boxes) {
@@ -287,26 +284,15 @@ void TestExitScreen::boxesTakeNoMoreThanTheirLimit()
     QVERIFY(target);
     focusBox(screen, target);
     const QString start = before + QStringLiteral("end");
-    const auto text = [&] {
-        if (auto *line = qobject_cast<QLineEdit *>(target))
-            return line->text();
-        return qobject_cast<QPlainTextEdit *>(target)->toPlainText();
-    };
-    if (auto *line = qobject_cast<QLineEdit *>(target)) {
-        line->setText(start);
-        line->setCursorPosition(int(before.size()));
-    } else {
-        auto *multi = qobject_cast<QPlainTextEdit *>(target);
-        multi->setPlainText(start);
-        QTextCursor cursor = multi->textCursor();
-        cursor.setPosition(int(before.size()));
-        multi->setTextCursor(cursor);
-    }
+    auto *line = qobject_cast<QLineEdit *>(target);
+    QVERIFY(line);
+    line->setText(start);
+    line->setCursorPosition(int(before.size()));
 
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keySequence(target, QKeySequence::Paste);
-    QCOMPARE(text().size(), expected.size());
-    QCOMPARE(text(), expected);
+    QCOMPARE(line->text().size(), expected.size());
+    QCOMPARE(line->text(), expected);
 }
 
 void TestExitScreen::checkBoxWorksAsALink()
