@@ -3,7 +3,6 @@
 #include "ui/PictureFile.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 
 #include <array>
 

@@ -12,7 +12,6 @@
 #include "ProgramIdentity.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
