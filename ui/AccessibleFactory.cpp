@@ -1,11 +1,10 @@
 #include "ui/AccessibleFactory.h"
 
 #include "ui/ClickableAccessible.h"
-#include "ui/ExitScreen.h"
-#include "ui/KelvaroWindow.h"
 #include "ui/LinkLabel.h"
 #include "ui/LinkLabelAccessible.h"
 #include "ui/PictureBox.h"
+#include "ui/ProgramWindow.h"
 
 #include <QAccessibleWidget>
 
@@ -23,13 +22,10 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
             return new ClickableAccessible(box, QAccessible::Graphic);
         return new ClickableAccessible(box, QAccessible::Button, [box] { box->click(); });
     }
-    // A top-level window of its own, named by its title (a plain widget
-    // would pass for a filler).
-    if (className == QLatin1String("ExitScreen"))
-        return new QAccessibleWidget(static_cast<ExitScreen *>(object), QAccessible::Window);
-    // The main and reading windows are plain widgets with a menu bar as well.
-    if (className == QLatin1String("KelvaroWindow"))
-        return new QAccessibleWidget(static_cast<KelvaroWindow *>(object), QAccessible::Window);
+    // The main, reading and exit windows are plain widgets, which would pass
+    // for fillers: each is a window of its own, named by its title.
+    if (className == QLatin1String("ProgramWindow"))
+        return new QAccessibleWidget(static_cast<ProgramWindow *>(object), QAccessible::Window);
     return nullptr;
 }
 

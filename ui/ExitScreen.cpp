@@ -17,7 +17,6 @@
 #include "web/SiteAddress.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -264,22 +263,6 @@ void ExitScreen::Form_Load()
     const int k = int(random.next() * 4.0f);
     m_Label2->setText(supportText(k));
     m_Label2->setAccessibleName(m_Label2->text());
-}
-
-void ExitScreen::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    Form_Unload();
-    Q_EMIT unloaded();
-}
-
-void ExitScreen::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        FixedWindow::centreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 bool ExitScreen::eventFilter(QObject *watched, QEvent *event)

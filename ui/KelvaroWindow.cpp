@@ -11,7 +11,6 @@
 #include "ui/MarketingTexts.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -54,24 +53,6 @@ Services &KelvaroWindow::services() const
 PageLauncher &KelvaroWindow::pages() const
 {
     return m_forms.services().pages;
-}
-
-void KelvaroWindow::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        adjustSize();
-        FixedWindow::centreOnScreen(this);
-    }
-    QWidget::showEvent(event);
-}
-
-void KelvaroWindow::closeEvent(QCloseEvent *event)
-{
-    // The close is never refused: closing leads to the exit screen.
-    event->accept();
-    Form_Unload();
-    Q_EMIT unloaded();
 }
 
 void KelvaroWindow::createForumLink(QWidget *band, const QRect &geometry)
