@@ -1,8 +1,8 @@
+#include "FixedClock.h"
 #include "MemorySettingsStore.h"
 #include "RecordingUrlOpener.h"
 #include "ScriptedMessageBoxes.h"
 
-#include "app/Clock.h"
 #include "app/QSettingsStore.h"
 #include "app/SettingsCodec.h"
 #include "app/UpdateReminder.h"
@@ -15,13 +15,6 @@
 #include <QTest>
 
 namespace {
-
-class SetClock final : public Clock
-{
-public:
-    QDate today() const override { return day; }
-    QDate day;
-};
 
 // Notes what the store holds at the moment the browser is asked to open.
 class StoreWatchingOpener final : public UrlOpener
@@ -74,7 +67,7 @@ struct Harness
     }
 
     MemorySettingsStore settings;
-    SetClock clock;
+    FixedClock clock;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;
     PageLauncher pages{opener};
@@ -234,7 +227,7 @@ void TestUpdateReminder::savesBeforeOpeningPage()
     MemorySettingsStore settings;
     settings.values.insert({UpdateReminder::section(), UpdateReminder::storedKey()},
                            scrambledDate(startDay.addDays(-20)));
-    SetClock clock;
+    FixedClock clock;
     clock.day = startDay;
     ScriptedMessageBoxes messages;
     StoreWatchingOpener opener(settings);
@@ -351,7 +344,7 @@ void TestUpdateReminder::realStoreAcrossRuns()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QSettingsStore settings(dir.filePath(QStringLiteral(KELVARO_EXECUTABLE ".conf")));
-    SetClock clock;
+    FixedClock clock;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;
     PageLauncher pages(opener);
@@ -411,7 +404,7 @@ void TestUpdateReminder::realStoreWithDamagedFileAsksNothing()
     QCOMPARE(file.write(content), content.size());
     file.close();
 
-    SetClock clock;
+    FixedClock clock;
     clock.day = startDay;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;
@@ -435,7 +428,7 @@ void TestUpdateReminder::realStoreThatCannotBeWrittenEndsQuietly()
     blocker.close();
     // The settings folder cannot be made: a file has its name.
     QSettingsStore settings(dir.filePath(QStringLiteral("config/" KELVARO_EXECUTABLE ".conf")));
-    SetClock clock;
+    FixedClock clock;
     clock.day = startDay;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;

@@ -1,6 +1,6 @@
+#include "FixedClock.h"
 #include "MemorySettingsStore.h"
 #include "TestApp.h"
-#include "app/Clock.h"
 #include "app/CoBrandChoice.h"
 #include "app/InstanceGuard.h"
 #include "app/SettingsCodec.h"
@@ -16,13 +16,6 @@
 
 namespace {
 
-class FixedClock final : public Clock
-{
-public:
-    QDate day{2026, 12, 12};
-    QDate today() const override { return day; }
-};
-
 // A whole start-up with its collaborators, the lock in a private folder.
 struct StartupRig
 {
@@ -32,6 +25,7 @@ struct StartupRig
         , coBrand(app.random)
         , startup(*app.forms, guard, reminder, coBrand)
     {
+        clock.day = QDate(2026, 12, 12);
     }
 
     void storeDate(QDate date)

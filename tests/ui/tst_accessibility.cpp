@@ -23,11 +23,6 @@
 
 namespace {
 
-float valueFor(int tile)
-{
-    return (float(tile) - 0.5f) / 42.0f;
-}
-
 QAccessibleInterface *accessible(QObject *object)
 {
     return QAccessible::queryAccessibleInterface(object);
@@ -92,8 +87,6 @@ int firstTileWith(TileAttributes::Panel panel)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(AppWindow)
 
 class TestAccessibility : public QObject
 {
@@ -210,7 +203,7 @@ void TestAccessibility::readingIsHeard()
 {
     QFETCH(int, tile);
     TestApp app;
-    app.random.values = {valueFor(tile)};
+    app.random.values = {ScriptedRandom::valueFor(tile)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();

@@ -23,12 +23,6 @@
 
 namespace {
 
-// The value of r that draws tile n: the middle of its 1/42 share.
-float valueFor(int tile)
-{
-    return (float(tile) - 0.5f) / 42.0f;
-}
-
 QString text(QWidget *window, const char *name)
 {
     auto *label = window->findChild<QLabel *>(QLatin1String(name));
@@ -92,7 +86,7 @@ void TestReading::readingShowsTheDrawnTile()
 {
     QFETCH(int, tile);
     TestApp app;
-    app.random.values = {valueFor(tile)};
+    app.random.values = {ScriptedRandom::valueFor(tile)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     int pauses = 0;
@@ -149,7 +143,7 @@ void TestReading::backReturnsForTheNextReading()
 {
     QFETCH(bool, byMenu);
     TestApp app;
-    app.random.values = {valueFor(39), valueFor(3)}; // a wind, then a bamboo tile
+    app.random.values = {ScriptedRandom::valueFor(39), ScriptedRandom::valueFor(3)}; // a wind, then a bamboo tile
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();
@@ -178,7 +172,7 @@ void TestReading::backReturnsForTheNextReading()
 void TestReading::exitScreenPassesThroughBack()
 {
     TestApp app;
-    app.random.values = {valueFor(1)};
+    app.random.values = {ScriptedRandom::valueFor(1)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();
@@ -200,7 +194,7 @@ void TestReading::mainWindowComesBackAsItWas()
 {
     QFETCH(QPoint, place);
     TestApp app;
-    app.random.values = {valueFor(39), valueFor(3)};
+    app.random.values = {ScriptedRandom::valueFor(39), ScriptedRandom::valueFor(3)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -254,7 +248,7 @@ void TestReading::backRestoresAMinimisedMainWindow()
 void TestReading::menuDuringThePauseRunsFirst()
 {
     TestApp app;
-    app.random.values = {valueFor(20)};
+    app.random.values = {ScriptedRandom::valueFor(20)};
     app.services.pause = [](int) { Pause(1); };
     MainWindow &main = app.forms->frmMain();
     main.show();
@@ -285,7 +279,7 @@ void TestReading::menuDuringThePauseRunsFirst()
 void TestReading::menuOpenWhenThePauseEnds()
 {
     TestApp app;
-    app.random.values = {valueFor(20), valueFor(21)};
+    app.random.values = {ScriptedRandom::valueFor(20), ScriptedRandom::valueFor(21)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -355,7 +349,7 @@ void TestReading::missingPictureKeepsTheDesignedOne()
 void TestReading::copyPutsTheReadingOnTheClipboard()
 {
     TestApp app;
-    app.random.values = {valueFor(36)}; // Seasons Spring
+    app.random.values = {ScriptedRandom::valueFor(36)}; // Seasons Spring
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();
