@@ -1,5 +1,6 @@
 #include "FixedClock.h"
 #include "MemorySettingsStore.h"
+#include "QueuedWork.h"
 #include "TestApp.h"
 #include "app/CoBrandChoice.h"
 #include "app/InstanceGuard.h"
@@ -107,7 +108,7 @@ void TestStartup::firstRunStoresItsDay()
     // Stored once, as the day of the start.
     rig.clock.day = rig.clock.day.addDays(1);
     rig.startup.finishDeferredWork();
-    QTest::qWait(50);
+    QVERIFY(waitForQueuedWork());
     QCOMPARE(rig.store.writes, 1);
     QCOMPARE(rig.store.values.value({UpdateReminder::section(), UpdateReminder::storedKey()}),
              SettingsCodec::EncodeSetting(QStringLiteral("2026-12-12")));
