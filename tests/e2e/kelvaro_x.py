@@ -753,9 +753,13 @@ class Program:
         """File > Exit by its access keys; returns the exit screen."""
         self.s.key(win, "alt+f", "x")
         screen = self.wait("the exit screen", self.exit_screen, 30)
-        others = [w for w in self.own() if w.id != screen.id]
-        if others:
-            raise Failure("windows still mapped beside the exit screen: %r" % others)
+        # The windows before it go as it comes; on a busy machine their
+        # unmapping may trail its mapping, so this waits for them to go.
+        others = lambda: [w for w in self.own() if w.id != screen.id]
+        try:
+            self.wait("the other windows to go", lambda: not others(), 30)
+        except Failure:
+            raise Failure("windows still mapped beside the exit screen: %r" % others())
         return screen
 
     def leave_by_exit_screen(self, screen):
