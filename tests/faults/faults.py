@@ -264,12 +264,24 @@ def cut(text, units):
     return "".join(out)
 
 
-def paste(s, win, text):
-    """Puts text on the clipboard and pastes it with Ctrl+V into the box that
-    has the focus. The xclip that owns the clipboard logs every request it
-    serves; the paste is over once the program has asked for the text and
-    then stayed quiet a while (it may ask for the list of formats first),
-    and the program handles its next input only after that."""
+def dark_pixels(s, win, point):
+    """How many dark pixels the inside of the text box at point shows (the
+    boxes are black on white): the blinking caret makes at most a dozen,
+    a line of text far more."""
+    x, y = point
+    path = os.path.join(s.root, "box.png")
+    s.tool(["import", "-window", hex(win.id), "-crop", "200x12+%d+%d" % (x - 100, y - 6), "+repage", path],
+           timeout=30)
+    r = s.tool(["convert", path, "-colorspace", "Gray", "-threshold", "50%", "-negate",
+                "-format", "%[fx:round(mean*w*h)]", "info:"])
+    return int(r.stdout.strip())
+
+
+def paste(s, win, box, text):
+    """Puts text on the clipboard and pastes it with Ctrl+V into the empty
+    box at point box, which has the focus. The program sets a box's text only
+    once it has received the whole clipboard text, so the paste is over when
+    the box, empty before, shows text."""
     source = os.path.join(s.root, "clipboard.txt")
     with open(source, "w", encoding="utf-8") as f:
         f.write(text)
@@ -286,14 +298,12 @@ def paste(s, win, text):
 
     s.wait_for("the clipboard to hold the text", lambda: s.tool(
         ["xclip", "-display", s.display, "-selection", "clipboard", "-o"], ok_status=(0, 1)).stdout == text, 30)
+    # The prompt goes when the box takes the focus.
+    s.wait_for("the box to be empty", lambda: dark_pixels(s, win, box) <= 20, 30)
     before = requests()
     s.key(win, "ctrl+v")
     s.wait_for("the program to ask for the text", lambda: requests() > before, 60)
-    last, quiet_since = requests(), time.monotonic()
-    while time.monotonic() - quiet_since < 1.5:
-        time.sleep(0.1)
-        if requests() != last:
-            last, quiet_since = requests(), time.monotonic()
+    s.wait_for("the pasted text to show in the box", lambda: dark_pixels(s, win, box) > 40, 60)
     owner.terminate()
     owner.wait(10)
 
@@ -319,7 +329,7 @@ def case_long_referral_entries(s):
     s.focus(screen)
     for box in ("name", "email", "friend_name", "friend_email"):
         s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
-        paste(s, screen, pasted[box])
+        paste(s, screen, kx.EXIT_SCREEN_BOXES[box], pasted[box])
     s.shot("pasted")
     s.click(screen, *kx.REFER_BUTTON)
     expect(p.message_box() is None, "a message came up: %r" % p.own())
