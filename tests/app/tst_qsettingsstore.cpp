@@ -205,10 +205,14 @@ void TestQSettingsStore::randomBytesNeverCrash()
 {
     // QSettings reads most binary garbage without complaint (the update
     // reminder rejects what does not parse). Over a damaged file a read
-    // changes nothing and gives the same answer every time; a write either
-    // really replaces the value, or reports failure and leaves the file and
-    // what reads from it as they were.
-    const QString file = path(QStringLiteral("s.ini"));
+    // changes nothing. A write either really replaces the value, or reports
+    // failure: QSettings then often has rewritten the file with what it could
+    // parse plus the new value, and still reports the format error it met.
+    // Either way what reads back afterwards is the new value, the old one or
+    // nothing of ours, never a third value. (Whether a damaged file reads as
+    // a failure or as empty can change within one process: QSettings parses
+    // a file once and keeps it, and only the first parse reports the error.)
+    // Each round has a file of its own, as a start of the program would.
     const QString section = QStringLiteral("Settings");
     const QString key = QStringLiteral("k");
     QRandomGenerator random(20261212);
@@ -216,18 +220,18 @@ void TestQSettingsStore::randomBytesNeverCrash()
         QByteArray bytes(1 + random.bounded(4096), Qt::Uninitialized);
         for (char &b : bytes)
             b = char(random.bounded(256));
+        const QString file = path(QStringLiteral("s%1.ini").arg(round));
         QVERIFY(writeFile(file, bytes));
         QSettingsStore store(file);
         const std::optional<QString> before = store.read(section, key);
         QCOMPARE(readFile(file), bytes);
-        QCOMPARE(QSettingsStore(file).read(section, key), before);
-        if (store.write(section, key, QStringLiteral("v"))) {
-            QCOMPARE(store.read(section, key), QStringLiteral("v"));
-            QCOMPARE(QSettingsStore(file).read(section, key), QStringLiteral("v"));
-        } else {
-            QCOMPARE(readFile(file), bytes);
-            QCOMPARE(store.read(section, key), before);
-        }
+        const bool written = store.write(section, key, QStringLiteral("v"));
+        const std::optional<QString> after = QSettingsStore(file).read(section, key);
+        if (written)
+            QCOMPARE(after, QStringLiteral("v"));
+        else
+            QVERIFY2(!after || after->isEmpty() || after == before || after == QStringLiteral("v"),
+                     qPrintable(u"read back after a failed write: " + *after));
     }
 }
 
