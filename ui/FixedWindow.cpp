@@ -1,0 +1,28 @@
+#include "ui/FixedWindow.h"
+
+#include "ui/ProgramIcon.h"
+#include "ui/WindowPlacement.h"
+
+#include <QIcon>
+#include <QWidget>
+
+namespace FixedWindow {
+
+void setUp(QWidget *window, const QString &title)
+{
+    window->setWindowTitle(title);
+    window->setWindowIcon(ProgramIcon::icon());
+    window->setWindowFlag(Qt::CustomizeWindowHint, true);
+    window->setWindowFlag(Qt::WindowTitleHint, true);
+    window->setWindowFlag(Qt::WindowCloseButtonHint, true);
+    window->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+}
+
+void centreOnScreen(QWidget *window, const QWidget *reference)
+{
+    WindowPlacement::centre(window, reference);
+}
+
+} // namespace FixedWindow
