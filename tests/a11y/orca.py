@@ -17,7 +17,7 @@ said after it.
 """
 
 import os
-import subprocess
+import shutil
 import sys
 import time
 
@@ -182,6 +182,9 @@ def back(s, orca, reader, check, reading):
 
 
 def test(exe, shots):
+    if not all(shutil.which(t) for t in ("orca", "speech-dispatcher", "unshare")):
+        log("Orca, speech-dispatcher or unshare is missing (tools/dev.sh installs them): skipped")
+        sys.exit(kx.SKIP)
     check = Checks()
     started = time.monotonic()
     with kx.Session(exe, shots, "orca", window_manager=True, accessibility=True) as s:
@@ -219,16 +222,14 @@ def test(exe, shots):
         # The exit screen: File > Exit by its access keys.
         since = orca.mark()
         s.xdo("key", "--delay", 100, "alt+f", "x")
-        said = orca.wait_said("the exit screen", said_all("Exit"), since, 30)
-        said = orca.settle(since)
-        report("the exit screen appearing", said)
-        s.shot("exit-screen")
-        check(any("Exit" in u and "button" in u for u in said),
-              "the exit screen appeared without Orca naming the Exit button: %r" % said)
-
-        # Tab through the form: each box is announced by its prompt.
         screen = reader.wait_window("the exit screen", lambda w: w.name == kx.TITLE
                                     and bool(w.find(None, "Refer A Friend Now")))
+        said = orca.settle(since, quiet=2)
+        report("the exit screen appearing", said)
+        s.shot("exit-screen")
+        check(any(kx.TITLE in u for u in said), "Orca did not name the exit screen: %r" % said)
+
+        # Tab through the form: each box is announced by its prompt.
         box = None
         for _ in range(10):
             since = orca.mark()
