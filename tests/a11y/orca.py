@@ -159,16 +159,20 @@ def heard_the_tile(check, orca, since, reader, how):
     """After a reading was started: the reading window appears and Orca says
     the drawn tile's name and its meaning without a further key."""
     reading, english, meaning = reading_values(reader)
-    # The beginning of the meaning is enough to know it is read.
-    start = meaning[:40]
+    # Orca speaks a text sentence by sentence: the words are looked for in
+    # all it said, joined.
+    heard = lambda said: english + "." in " ".join(said) and meaning in " ".join(said)  # noqa: E731
     try:
-        said = orca.wait_said("the tile spoken (%s)" % how, said_all(english, start), since, 20)
+        orca.wait_said("the tile spoken (%s)" % how, heard, since, 20)
     except kx.Failure:
-        said = orca.spoken()[since:]
-    said = orca.settle(since) if said else said
+        pass
+    said = orca.settle(since)
     report("the reading window appearing (%s)" % how, said)
-    check(any(english in u for u in said) and any(start in u for u in said),
-          "started by %s, Orca never said the tile %r and its meaning %r; it said %r" % (how, english, start, said))
+    check(heard(said), "started by %s, Orca never said the tile %r and its meaning %r; it said %r"
+          % (how, english, meaning, said))
+    joined = " ".join(said)
+    check(joined.count(english + ".") == 1, "started by %s, Orca said the tile %d times: %r"
+          % (how, joined.count(english + "."), said))
     return reading
 
 
@@ -229,21 +233,26 @@ def test(exe, shots):
         s.shot("exit-screen")
         check(any(kx.TITLE in u for u in said), "Orca did not name the exit screen: %r" % said)
 
-        # Tab through the form: each box is announced by its prompt.
-        box = None
-        for _ in range(10):
+        # Tab through the form: each box is announced by its prompt. Once
+        # round the window, then on to the referral button.
+        announced = {}
+        focused = reader.wait("the focus", screen.focused, 5)
+        for _ in range(16):
             since = orca.mark()
+            before = focused
             s.xdo("key", "Tab")
-            focused = reader.wait("the focus after Tab", screen.focused, 5)
+            focused = reader.wait("the focus to move on Tab",
+                                  lambda: (lambda f: f if f is not None and f != before else None)(screen.focused()), 5)
             said = orca.settle(since, timeout=8)
             report("Tab to %r (%s)" % (focused.name, focused.role), said)
             if focused.name in FORM_PROMPTS:
+                announced[focused.name] = said
                 check(any(focused.name in u for u in said),
                       "Tab reached the box %r and Orca said %r" % (focused.name, said))
-            if focused.name == "Refer A Friend Now":
-                box = focused
+            if len(announced) == len(FORM_PROMPTS) and focused.name == "Refer A Friend Now":
                 break
-        expect(box is not None, "Tab never reached \"Refer A Friend Now\"")
+        expect(sorted(announced) == sorted(FORM_PROMPTS) and focused.name == "Refer A Friend Now",
+               "Tab went past only %r and ended on %r" % (sorted(announced), focused.name))
 
         # A message box: the referral with empty boxes is refused.
         since = orca.mark()

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,6 +83,14 @@ bool inReadingOrder(const QList<QRect> &places)
     return true;
 }
 
+// What the program tells assistive technology, in order.
+QList<std::pair<QObject *, QAccessible::Event>> g_told;
+
+void recordTold(QAccessibleEvent *event)
+{
+    g_told.append({event->object(), event->type()});
+}
+
 int firstTileWith(TileAttributes::Panel panel)
 {
     for (int n = 1; n <= TileCatalogue::Count; ++n)
@@ -108,6 +117,8 @@ private Q_SLOTS:
     void pleaseWaitIsExposedWhileItShows();
     void exitScreenIsAWindow();
     void forumCheckBoxWorksAsALinkWhateverItsAction();
+    void boxesAreAnnouncedBeforeTheirPromptGoes_data();
+    void boxesAreAnnouncedBeforeTheirPromptGoes();
 };
 
 void TestAccessibility::linksArePressableLinks_data()
@@ -221,10 +232,16 @@ void TestAccessibility::readingIsHeard()
     QCOMPARE(accessible(picture)->role(), QAccessible::Graphic);
     QCOMPARE(name(picture), record.TileEnglishName.trimmed());
 
-    // Opening the window tells which tile was drawn and what it means.
-    const QString summary = accessible(&display)->text(QAccessible::Description);
+    // Opening the window tells which tile was drawn and what it means, with
+    // the focus, which Back holds: a screen reader reads the focus whenever a
+    // window opens, the window itself not always. Told once, not twice.
+    auto *back = display.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    QCOMPARE(display.focusWidget(), back);
+    const QString summary = accessible(back)->text(QAccessible::Description);
     QVERIFY2(summary.contains(record.TileEnglishName.trimmed()), qPrintable(summary));
     QVERIFY2(summary.contains(record.TileDescription.trimmed()), qPrintable(summary));
+    const QString windowSummary = accessible(&display)->text(QAccessible::Description);
+    QVERIFY2(!windowSummary.contains(record.TileEnglishName.trimmed()), qPrintable(windowSummary));
 
     // Every value is labelled by its caption.
     QList<std::pair<const char *, QString>> values = {{"lblName", "Name"},
@@ -320,3 +337,66 @@ void TestAccessibility::forumCheckBoxWorksAsALinkWhateverItsAction()
 
 QTEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"
+
+void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("name") << "txtName" << "Your Name";
+    QTest::newRow("email") << "txtEmail" << "Your Email Address";
+    QTest::newRow("friend's email") << "txtFriendEmail" << "Friend's Email Address";
+    QTest::newRow("friend's name") << "txtFriendName" << "Friend's Name";
+}
+
+void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes()
+{
+    // A box taking the focus clears its prompt. A screen reader told of the
+    // text's change before the focus takes the box for one it is already on
+    // and announces nothing: the focus news must come first.
+    QFETCH(QString, box);
+    QFETCH(QString, prompt);
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QVERIFY(TestApp::activate(&screen));
+    auto *edit = screen.findChild<QLineEdit *>(box);
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), prompt);
+    QCOMPARE(name(edit), prompt);
+
+    g_told.clear();
+    QAccessible::installUpdateHandler(recordTold);
+    edit->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QAccessible::installUpdateHandler(nullptr);
+
+    QVERIFY(edit->text().isEmpty());
+    QStringList told;
+    int firstFocus = -1;
+    int firstTextChange = -1;
+    for (int i = 0; i < g_told.size(); ++i) {
+        if (g_told[i].first != edit)
+            continue;
+        const QAccessible::Event type = g_told[i].second;
+        told << QString::number(int(type), 16);
+        if (type == QAccessible::Focus && firstFocus < 0)
+            firstFocus = i;
+        const bool textChange = type == QAccessible::TextUpdated || type == QAccessible::TextRemoved
+                                || type == QAccessible::TextInserted;
+        if (textChange && firstTextChange < 0)
+            firstTextChange = i;
+    }
+    const QByteArray order = "events for the box (hex): " + told.join(u", ").toLatin1();
+    QVERIFY2(firstFocus >= 0, order.constData());
+    QVERIFY2(firstTextChange < 0 || firstFocus < firstTextChange, order.constData());
+
+    // Typed at once, before the prompt had gone, the text replaces it all the same.
+    screen.cmdClose()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), prompt);
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("Ann"));
+    QCOMPARE(edit->text(), QStringLiteral("Ann"));
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), QStringLiteral("Ann"));
+}
