@@ -1,6 +1,7 @@
 #include "ui/Style.h"
 
 #include "ui/PictureFile.h"
+#include "ui/Twips.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -30,7 +31,11 @@ QString installedFamily(const QString &preferred)
 QFont fontFamily(const QString &family, qreal points, bool bold)
 {
     QFont f(installedFamily(family));
-    f.setPointSizeF(points);
+    // Sized in pixels of the layout, which Qt scales with the windows. A
+    // size in points follows the desktop's font setting instead, which can
+    // differ from the layout's scale (Xft.dpi 120 with the scale rounded to
+    // 1 draws every text a quarter larger than its place).
+    f.setPixelSize(Twips::fontPixels(points));
     f.setBold(bold);
     return f;
 }

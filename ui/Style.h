@@ -35,7 +35,8 @@ inline const QColor focusMark{40, 130, 190};
 // (DejaVu Sans); looked up once per family.
 QString installedFamily(const QString &preferred);
 
-// Verdana where installed, else the closest free sans.
+// Verdana where installed, else the closest free sans; sized in points as
+// designed, set in pixels of the layout (see Twips::fontPixels).
 QFont font(qreal points, bool bold = false, bool underline = false);
 QFont fontFamily(const QString &family, qreal points, bool bold = false);
 

@@ -9,6 +9,7 @@
 #include "ui/PictureBox.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -81,14 +82,6 @@ bool inReadingOrder(const QList<QRect> &places)
             return false;
     }
     return true;
-}
-
-// What the program tells assistive technology, in order.
-QList<std::pair<QObject *, QAccessible::Event>> g_told;
-
-void recordTold(QAccessibleEvent *event)
-{
-    g_told.append({event->object(), event->type()});
 }
 
 int firstTileWith(TileAttributes::Panel panel)
@@ -352,7 +345,10 @@ void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes()
 {
     // A box taking the focus clears its prompt. A screen reader told of the
     // text's change before the focus takes the box for one it is already on
-    // and announces nothing: the focus news must come first.
+    // and announces nothing: the focus news must come first. Qt tells
+    // assistive technology of a new focus right after the application's
+    // focusChanged signal (here, with no screen reader listening, nothing is
+    // told at all), so the prompt must still be there when that signal comes.
     QFETCH(QString, box);
     QFETCH(QString, prompt);
     TestApp app;
@@ -364,31 +360,16 @@ void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes()
     QCOMPARE(edit->text(), prompt);
     QCOMPARE(name(edit), prompt);
 
-    g_told.clear();
-    QAccessible::installUpdateHandler(recordTold);
+    QStringList textWhenTold;
+    auto watch = connect(qApp, &QApplication::focusChanged, edit, [&](QWidget *, QWidget *now) {
+        if (now == edit)
+            textWhenTold << edit->text();
+    });
     edit->setFocus(Qt::TabFocusReason);
+    disconnect(watch);
+    QCOMPARE(textWhenTold, QStringList{prompt});
     QCoreApplication::processEvents();
-    QAccessible::installUpdateHandler(nullptr);
-
-    QVERIFY(edit->text().isEmpty());
-    QStringList told;
-    int firstFocus = -1;
-    int firstTextChange = -1;
-    for (int i = 0; i < g_told.size(); ++i) {
-        if (g_told[i].first != edit)
-            continue;
-        const QAccessible::Event type = g_told[i].second;
-        told << QString::number(int(type), 16);
-        if (type == QAccessible::Focus && firstFocus < 0)
-            firstFocus = i;
-        const bool textChange = type == QAccessible::TextUpdated || type == QAccessible::TextRemoved
-                                || type == QAccessible::TextInserted;
-        if (textChange && firstTextChange < 0)
-            firstTextChange = i;
-    }
-    const QByteArray order = "events for the box (hex): " + told.join(u", ").toLatin1();
-    QVERIFY2(firstFocus >= 0, order.constData());
-    QVERIFY2(firstTextChange < 0 || firstFocus < firstTextChange, order.constData());
+    QCOMPARE(edit->text(), QString()); // then the prompt goes
 
     // Typed at once, before the prompt had gone, the text replaces it all the same.
     screen.cmdClose()->setFocus(Qt::TabFocusReason);

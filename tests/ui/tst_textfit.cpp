@@ -119,7 +119,6 @@ private:
 void TestTextFit::initTestCase()
 {
     m_shots = QDir::current().absoluteFilePath(QStringLiteral("textfit-shots"));
-    QDir(m_shots).removeRecursively();
     QDir().mkpath(m_shots);
 }
 
@@ -162,13 +161,17 @@ void TestTextFit::textsFitTheirPlaces()
             app.random.values = {(float(variant) + 0.5f) / 4.0f};
         window = app.window(which, about);
         window->show();
+        // The pause's message, as it shows during a reading.
+        if (which == AppWindow::Main)
+            static_cast<MainWindow *>(window)->picMessage()->show();
     }
     QVERIFY(window->isVisible());
 
     const QImage surface = surfaceAt(dpi ? dpi : 96, QSize(8, 8));
     QStringList cut;
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (!hasText(control))
+        // What is hidden takes its size when it shows.
+        if (!hasText(control) || !control->isVisibleTo(window))
             continue;
         const Placed p = measure(control, dpi ? static_cast<const QPaintDevice *>(&surface) : control);
         if (!p.place.isValid() || !p.place.contains(p.text)) {
