@@ -18,6 +18,7 @@ said after it.
 
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -188,6 +189,9 @@ def back(s, orca, reader, check, reading):
 def test(exe, shots):
     if not all(shutil.which(t) for t in ("orca", "speech-dispatcher", "unshare")):
         log("Orca, speech-dispatcher or unshare is missing (tools/dev.sh installs them): skipped")
+        sys.exit(kx.SKIP)
+    if subprocess.run(["unshare", "--pid", "--fork", "--mount-proc", "true"], capture_output=True).returncode != 0:
+        log("no process namespace may be made here (unshare --pid), so Orca cannot be kept apart: skipped")
         sys.exit(kx.SKIP)
     check = Checks()
     started = time.monotonic()
