@@ -224,12 +224,15 @@ def test(exe, shots):
         s.shot("main")
 
         # A reading started as an Orca user starts it: Orca's left click on
-        # the focused tile.
-        since = orca.mark()
-        s.xdo("key", "KP_Divide")
-        reading = heard_the_tile(check, orca, since, reader, "Orca's click, KP_Divide")
-        s.shot("reading-by-orca-click")
-        back(s, orca, reader, check, reading)
+        # the focused tile. Whether Orca passes over the new window depends
+        # on how its events interleave, so twice.
+        for attempt in (1, 2):
+            since = orca.mark()
+            s.xdo("key", "KP_Divide")
+            reading = heard_the_tile(check, orca, since, reader, "Orca's click, KP_Divide, %d" % attempt)
+            if attempt == 1:
+                s.shot("reading-by-orca-click")
+            back(s, orca, reader, check, reading)
 
         # The same started through the tile's accessible action.
         main = reader.wait_window("the main window", lambda w: w.name == kx.TITLE
