@@ -20,9 +20,9 @@ void setUp(QWidget *window, const QString &title)
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 }
 
-void centreOnScreen(QWidget *window, const QWidget *reference)
+void centreOnScreen(QWidget *window, const QWidget *reference, const QMargins &referenceFrame)
 {
-    WindowPlacement::centre(window, reference);
+    WindowPlacement::centre(window, reference, referenceFrame);
 }
 
 } // namespace FixedWindow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 
 class QWidget;
@@ -13,6 +14,6 @@ void setUp(QWidget *window, const QString &title);
 // Centres a window on the screen where reference (the window the user was
 // looking at) is, or on its own screen without one, with its frame kept
 // inside that screen's available area (see WindowPlacement).
-void centreOnScreen(QWidget *window, const QWidget *reference = nullptr);
+void centreOnScreen(QWidget *window, const QWidget *reference = nullptr, const QMargins &referenceFrame = {});
 
 } // namespace FixedWindow

@@ -50,7 +50,7 @@ QPoint clientTopLeft(const QRect &available, const QSize &size, const QMargins &
     return {left + frame.left(), top + frame.top()};
 }
 
-void centre(QWidget *window, const QWidget *reference)
+void centre(QWidget *window, const QWidget *reference, const QMargins &referenceFrame)
 {
     const QScreen *screen = screenOf(window, reference);
     if (!screen)
@@ -58,7 +58,9 @@ void centre(QWidget *window, const QWidget *reference)
     // move() places the frame's corner, and the window's own frame is none
     // until it has been shown: then the window itself goes where it is moved.
     const QMargins own = frameMargins(window);
-    const QMargins frame = own.isNull() && reference != window ? frameMargins(reference) : own;
+    QMargins frame = own;
+    if (frame.isNull() && reference != window)
+        frame = referenceFrame.isNull() ? frameMargins(reference) : referenceFrame;
     const QPoint client = clientTopLeft(screen->availableGeometry(), window->size(), frame);
     window->move(client - QPoint(own.left(), own.top()));
 }

@@ -22,6 +22,8 @@ QPoint clientTopLeft(const QRect &available, const QSize &size, const QMargins &
 // looking at) is, or on the window's own screen without one. The frame's
 // margins are the window's own once it has been shown, else the
 // reference's, which the same desktop gave the same kind of frame.
-void centre(QWidget *window, const QWidget *reference);
+// referenceFrame, when given, stands for the reference's margins (read
+// while it was still shown: a hidden window no longer learns them).
+void centre(QWidget *window, const QWidget *reference, const QMargins &referenceFrame = {});
 
 } // namespace WindowPlacement
