@@ -52,9 +52,13 @@ def kept_above_with_its_message_on_top(s, p):
 
 
 def message_box_on_top(s, p, screen):
-    stacking = s.stacking()
-    expect(stacking[-1] != screen and screen in stacking,
-           "the message box is not above the exit screen: stacking %r, exit screen %r" % (stacking, screen))
+    # The desktop lists the box a moment after the accessibility bus shows it.
+    try:
+        s.wait_for("the message box above the exit screen",
+                   lambda: (lambda st: st[-1] != screen and screen in st)(s.stacking()), 10)
+    except kx.Failure:
+        raise kx.Failure("the message box is not above the exit screen: stacking %r, exit screen %r"
+                         % (s.stacking(), screen))
 
 
 def test(exe, shots, compositor="weston", mode=None):
