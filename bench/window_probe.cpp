@@ -48,9 +48,11 @@
 // without a window manager, so SubstructureNotify on the root sees each one
 // created; from then on the window's own StructureNotify follows it into a
 // manager's frame. Each new window gets a damage watch when it is created, so
-// no drawing into it can slip past; after each batch of damage the probe reads
-// the window's pixels through shared memory and keeps them with the time the
-// read came back (an upper bound of when they were on screen). Once a window
+// no drawing into it can slip past, and a damage watch on the root window sees
+// what a compositing manager puts on screen; after each batch of damage the
+// probe reads the screen's pixels where the window is, through shared memory,
+// and keeps them with the time the read came back (an upper bound of when they
+// were on screen). Once a window
 // has settled, the first kept frame that matches the settled one (all but
 // --tolerance of its pixels, 0.002 by default: a focus mark drawn when a
 // window manager activates the window may come later) says when its content
@@ -286,6 +288,9 @@ public:
             die("cannot share memory with the X server");
 
         XSelectInput(m_dpy, DefaultRootWindow(m_dpy), SubstructureNotifyMask);
+        // What changes on screen, whoever draws it: a compositing manager
+        // paints the program's windows there after they have drawn.
+        m_rootDamage = XDamageCreate(m_dpy, DefaultRootWindow(m_dpy), XDamageReportNonEmpty);
         XSync(m_dpy, False);
     }
     ~XWatch()
@@ -380,18 +385,25 @@ public:
         }
     }
 
-    // The window's pixels now.
+    // What the screen shows where the window is, now: read from the root
+    // window, so that under a compositing window manager it is what the
+    // manager has put on screen, not the window's own offscreen drawing.
     std::optional<Frame> grab(Window w)
     {
         XWindowAttributes a{};
         if (!XGetWindowAttributes(m_dpy, w, &a) || a.map_state != IsViewable)
             return std::nullopt;
-        XImage *image = XShmCreateImage(m_dpy, a.visual, unsigned(a.depth), ZPixmap, m_shm.shmaddr, &m_shm,
-                                        unsigned(a.width), unsigned(a.height));
+        const Point at = place(w);
+        const Window root = DefaultRootWindow(m_dpy);
+        const Screen *screen = DefaultScreenOfDisplay(m_dpy);
+        if (at.x < 0 || at.y < 0 || at.x + a.width > screen->width || at.y + a.height > screen->height)
+            return std::nullopt; // not all on screen: not measured
+        XImage *image = XShmCreateImage(m_dpy, DefaultVisualOfScreen(screen), unsigned(DefaultDepthOfScreen(screen)),
+                                        ZPixmap, m_shm.shmaddr, &m_shm, unsigned(a.width), unsigned(a.height));
         if (!image)
             return std::nullopt;
         std::optional<Frame> frame;
-        if (image->bits_per_pixel == 32 && XShmGetImage(m_dpy, w, image, 0, 0, AllPlanes)) {
+        if (image->bits_per_pixel == 32 && XShmGetImage(m_dpy, root, image, at.x, at.y, AllPlanes)) {
             frame.emplace();
             frame->at = Clock::now();
             frame->width = a.width;
@@ -553,6 +565,12 @@ private:
                 }
             } else if (ev.type == m_damageEvent + XDamageNotify) {
                 const auto &d = reinterpret_cast<const XDamageNotifyEvent &>(ev);
+                if (d.damage == m_rootDamage) {
+                    XDamageSubtract(m_dpy, d.damage, None, None);
+                    for (auto &[w, s] : m_seen)
+                        s.dirty = s.dirty || s.mapped;
+                    continue;
+                }
                 auto it = m_seen.find(d.drawable);
                 if (it == m_seen.end())
                     continue;
@@ -579,6 +597,7 @@ private:
 
     ::Display *m_dpy = nullptr;
     int m_damageEvent = 0;
+    Damage m_rootDamage = 0;
     Atom m_pidAtom, m_nameAtom, m_utf8;
     XShmSegmentInfo m_shm{};
     std::map<Window, Seen> m_seen;
