@@ -48,12 +48,32 @@ MainWindow &Forms::frmMain()
     return *m_main;
 }
 
+void Forms::buildDisplay()
+{
+    m_display = new DisplayWindow(*this);
+    connect(m_display.data(), &DisplayWindow::unloaded, this, [this] { m_displayLoaded = false; });
+}
+
+void Forms::prepareDisplay()
+{
+    if (m_display)
+        return;
+    buildDisplay();
+    m_display->winId();
+}
+
 DisplayWindow &Forms::frmDisplay()
 {
-    if (!m_display) {
-        m_display = new DisplayWindow(*this);
-        forgetOnUnload(m_display.data(), m_display);
-    }
+    // The reading window is made once: a reading that builds a new one pays
+    // for a new native window and a fresh drawing buffer of over a megabyte,
+    // which a busy machine can take tens of milliseconds to hand over. An
+    // unload hides it instead, and the next load puts it back in its designed
+    // state, so each reading still starts afresh.
+    if (!m_display)
+        buildDisplay();
+    else if (!m_displayLoaded)
+        m_display->Form_Load();
+    m_displayLoaded = true;
     return *m_display;
 }
 
@@ -75,7 +95,8 @@ void Forms::unload(QWidget *window)
 
 void Forms::unloadDisplay()
 {
-    unload(m_display);
+    if (isDisplayLoaded())
+        unload(m_display);
 }
 
 void Forms::unloadMain()
@@ -100,7 +121,9 @@ void Forms::EndProgram()
     // The exit screen goes last: the main window's unload handling shows it
     // once more, and its own unload handling comes back here.
     unload(m_about);
-    unload(m_display);
+    unloadDisplay();
+    if (m_display)
+        m_display->deleteLater(); // kept between readings; nothing keeps it now
     unload(m_main);
     unload(m_exitScreen);
     m_processEnd.end(0);

@@ -42,6 +42,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+    // The next showing centres the window again, as its first one does.
+    void placeAtNextShow() { m_placed = false; }
+
     // The forum invitation of the top band.
     void createForumLink(QWidget *band, const QRect &geometry);
     // The two offers of the bottom band, on one rectangle: the full-brand

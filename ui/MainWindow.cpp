@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -138,6 +139,9 @@ void MainWindow::cmdFindMajong_Click()
     // Any handler may run during the pause, including the one that closes
     // this window: then the user has chosen to leave, and the reading stops.
     const QPointer<MainWindow> self(this);
+    // Once "Please Wait" is on screen, the pause's idle time builds the reading
+    // window, if no reading has built it yet.
+    QTimer::singleShot(0, &forms(), &Forms::prepareDisplay);
     services().pause(3);
     if (!self || !forms().isMainLoaded())
         return;
@@ -161,9 +165,7 @@ void MainWindow::cmdFindMajong_Click()
 
 void MainWindow::hideForReading()
 {
+    // Only hidden: its native window and drawing buffer stay, so Back shows
+    // it at once in the place the user left it, without building either anew.
     hide();
-    // Nothing of this window is on screen until Back, so its native window
-    // and drawing buffer (over half a megabyte) go now and come back on show.
-    // Its position stays with the widget, so it comes back in the same place.
-    destroy();
 }

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void readingShowsTheDrawnTile();
     void backReturnsForTheNextReading_data();
     void backReturnsForTheNextReading();
+    void eachLoadStartsFromTheDesignedState();
     void exitScreenPassesThroughBack();
     void mainWindowComesBackAsItWas_data();
     void mainWindowComesBackAsItWas();
@@ -160,8 +161,8 @@ void TestReading::backReturnsForTheNextReading()
         first->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     TestApp::flushDeletes();
 
-    QVERIFY(first.isNull()); // unloaded: the next reading starts from the designed state
-    QVERIFY(!app.forms->isDisplayLoaded());
+    QVERIFY(!first || first->isHidden());
+    QVERIFY(!app.forms->isDisplayLoaded()); // unloaded: the next reading starts from the designed state
     QVERIFY(main.isVisible());
     QVERIFY(!main.cmdFindMajong()->isHidden());
     QVERIFY(main.picMessage()->isHidden());
@@ -172,6 +173,44 @@ void TestReading::backReturnsForTheNextReading()
     QCOMPARE(text(&second, "lblEnglishName"), QStringLiteral("Mushroom"));
     QVERIFY(!panelShown(&second, "picWind"));
     QCOMPARE(text(&second, "lblWindSeason"), QString());
+}
+
+void TestReading::eachLoadStartsFromTheDesignedState()
+{
+    TestApp app;
+    app.random.values = {valueFor(39)}; // a wind tile: a panel and every text filled
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    main.cmdFindMajong_Click();
+    DisplayWindow &first = app.forms->frmDisplay();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    const QPoint centred = first.pos();
+    QVERIFY(TestApp::activate(&first));
+    // The user leaves it changed: moved, the focus on Exit.
+    first.move(centred + QPoint(40, 30));
+    first.findChild<QPushButton *>(QStringLiteral("cmdExit"))->setFocus();
+    first.cmdOK_Click();
+    TestApp::flushDeletes();
+
+    // Loaded again, before the next reading fills it.
+    DisplayWindow &display = app.forms->frmDisplay();
+    QVERIFY(app.forms->isDisplayLoaded());
+    QVERIFY(display.isHidden());
+    auto *picture = display.findChild<PictureBox *>(QStringLiteral("picMajong"));
+    QCOMPARE(picture->picture().toImage(), main.IMGMajong().picture(1).toImage());
+    for (const char *label : {"lblName", "lblEnglishName", "lblChineseCharacter", "lblDescription", "lblWindSeason",
+                              "lblWindColor", "lblWindElement", "lblWindConstellation"})
+        QVERIFY2(text(&display, label).isEmpty(), label);
+    for (const char *panel : {"picWind", "picFlower", "picSeason"})
+        QVERIFY2(!panelShown(&display, panel), panel);
+    QCOMPARE(picture->accessibleName(), QStringLiteral("Mahjong tile"));
+    QVERIFY(display.accessibleDescription().isEmpty());
+
+    display.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    QCOMPARE(display.pos(), centred);
+    QVERIFY(TestApp::activate(&display));
+    QCOMPARE(QApplication::focusWidget(), display.findChild<QPushButton *>(QStringLiteral("cmdOK")));
 }
 
 void TestReading::exitScreenPassesThroughBack()
@@ -207,12 +246,13 @@ void TestReading::mainWindowComesBackAsItWas()
         main.move(place);
     const QPoint before = main.pos();
     const QSize size = main.size();
+    const QWindow *native = main.windowHandle();
 
     for (int reading = 0; reading < 2; ++reading) {
         main.cmdFindMajong_Click();
-        // Away for the reading, it keeps no native window (and so no drawing buffer).
+        // Away for the reading it keeps its native window, ready for Back.
         QVERIFY(main.isHidden());
-        QVERIFY(!main.windowHandle());
+        QCOMPARE(main.windowHandle(), native);
 
         app.forms->frmDisplay().cmdOK_Click();
         TestApp::flushDeletes();
@@ -295,10 +335,10 @@ void TestReading::menuOpenWhenThePauseEnds()
         QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
     };
 
-    // The reading takes the main window and its native window away under the open menu.
+    // The reading takes the main window away under the open menu, and the menu with it.
     main.cmdFindMajong_Click();
     QVERIFY(app.forms->frmDisplay().isVisible());
-    QVERIFY(!main.windowHandle());
+    QVERIFY(main.isHidden());
     QTRY_VERIFY(!fileMenu->isVisible());
 
     app.forms->frmDisplay().cmdOK_Click();
