@@ -65,6 +65,8 @@ xvfb_pid=
 wm_pid=
 stop_wm() {
   if [ -n "$wm_pid" ]; then
+    # mutter runs under dbus-run-session, which does not end its child.
+    for child in $(pgrep -P "$wm_pid" || true); do kill "$child" 2>/dev/null || true; done
     kill "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
     wm_pid=
@@ -93,13 +95,10 @@ start_wm() {
     bare) return 0 ;;
     openbox) openbox --sm-disable >"$work/$session.log" 2>&1 & wm_pid=$! ;;
     mutter)
-      # Its own settings, with animations off: a window's fade-in is the
-      # desktop's choice, not the program's time to show it.
-      mkdir -p "$work/mutter-home/.config/glib-2.0/settings"
-      printf '[org/gnome/desktop/interface]\nenable-animations=false\n' \
-        >"$work/mutter-home/.config/glib-2.0/settings/keyfile"
-      HOME=$work/mutter-home XDG_CONFIG_HOME=$work/mutter-home/.config GSETTINGS_BACKEND=keyfile \
-        dbus-run-session -- mutter --x11 --replace --sm-disable >"$work/$session.log" 2>&1 &
+      # Animations off: a window's fade-in is the desktop's choice, not the
+      # program's time to show it.
+      MUTTER_DEBUG_DISABLE_ANIMATIONS=1 dbus-run-session -- mutter --x11 --replace --sm-disable \
+        >"$work/$session.log" 2>&1 &
       wm_pid=$!
       ;;
   esac

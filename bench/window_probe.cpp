@@ -393,11 +393,22 @@ public:
         XWindowAttributes a{};
         if (!XGetWindowAttributes(m_dpy, w, &a) || a.map_state != IsViewable)
             return std::nullopt;
-        const Point at = place(w);
+        Point at = place(w);
         const Window root = DefaultRootWindow(m_dpy);
         const Screen *screen = DefaultScreenOfDisplay(m_dpy);
-        if (at.x < 0 || at.y < 0 || at.x + a.width > screen->width || at.y + a.height > screen->height)
-            return std::nullopt; // not all on screen: not measured
+        // Only the part on the screen can be seen.
+        if (at.x < 0) {
+            a.width += at.x;
+            at.x = 0;
+        }
+        if (at.y < 0) {
+            a.height += at.y;
+            at.y = 0;
+        }
+        a.width = std::min(a.width, screen->width - at.x);
+        a.height = std::min(a.height, screen->height - at.y);
+        if (a.width <= 0 || a.height <= 0)
+            return std::nullopt;
         XImage *image = XShmCreateImage(m_dpy, DefaultVisualOfScreen(screen), unsigned(DefaultDepthOfScreen(screen)),
                                         ZPixmap, m_shm.shmaddr, &m_shm, unsigned(a.width), unsigned(a.height));
         if (!image)
@@ -731,6 +742,9 @@ int main(int argc, char **argv)
                     backOthers = x.mappedSince(pid, backAt, *again);
                     const Point after = x.place(*again);
                     samePlace = after.x == before.x && after.y == before.y;
+                    if (o.verbose)
+                        std::fprintf(stderr, "window_probe: main window at %d,%d before the reading, %d,%d after\n",
+                                     before.x, before.y, after.x, after.y);
                 }
             }
         }

@@ -125,6 +125,10 @@ void MainWindow::createBottomBand()
 void MainWindow::showAfterReading()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    // A window manager that takes its frame away while the window is hidden
+    // may leave the window where the frame was: back to where the user had it.
+    if (geometry().topLeft() != m_placeBeforeReading)
+        setGeometry(QRect(m_placeBeforeReading, size()));
     show();
     raise();
     activateWindow();
@@ -167,5 +171,6 @@ void MainWindow::hideForReading()
 {
     // Only hidden: its native window and drawing buffer stay, so Back shows
     // it at once in the place the user left it, without building either anew.
+    m_placeBeforeReading = geometry().topLeft();
     hide();
 }

@@ -49,4 +49,5 @@ private:
     QLabel *m_pi = nullptr;
     LinkLabel *m_lblCobrand = nullptr;
     LinkLabel *m_lblFullBrand = nullptr;
+    QPoint m_placeBeforeReading;
 };
