@@ -70,6 +70,7 @@ private Q_SLOTS:
     void exitScreenPassesThroughBack();
     void mainWindowComesBackAsItWas_data();
     void mainWindowComesBackAsItWas();
+    void backUndoesAMoveWhileHidden();
     void backRestoresAMinimisedMainWindow();
     void menuDuringThePauseRunsFirst();
     void menuOpenWhenThePauseEnds();
@@ -268,6 +269,25 @@ void TestReading::mainWindowComesBackAsItWas()
         QVERIFY(!main.cmdFindMajong()->isHidden());
         QVERIFY(main.picMessage()->isHidden());
     }
+}
+
+void TestReading::backUndoesAMoveWhileHidden()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QPoint before = main.geometry().topLeft();
+    main.cmdFindMajong_Click();
+    // A window manager that takes its frame away leaves the hidden window
+    // where the frame was, and the window system reports the move.
+    main.move(main.pos() - QPoint(0, 37));
+    QCOMPARE(main.geometry().topLeft(), before - QPoint(0, 37));
+
+    app.forms->frmDisplay().cmdOK_Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(main.geometry().topLeft(), before);
+    QCOMPARE(main.windowHandle()->position(), before);
 }
 
 void TestReading::backRestoresAMinimisedMainWindow()
