@@ -59,7 +59,7 @@ void Forms::prepareDisplay()
     if (m_display)
         return;
     buildDisplay();
-    m_display->winId();
+    m_display->prepareNativeWindow();
 }
 
 DisplayWindow &Forms::frmDisplay()

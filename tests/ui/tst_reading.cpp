@@ -388,16 +388,25 @@ void TestReading::pausingStateHidesTheTileButton()
     TestApp app;
     MainWindow &main = app.forms->frmMain();
     main.show();
-    bool buttonHidden = false, messageShown = false, readingLoaded = true;
+    bool buttonHidden = false, messageShown = false, readingLoaded = true, readingShown = true;
     app.services.pause = [&](int) {
+        // The pause delivers events: the reading window may be built in it,
+        // but neither loaded nor shown before the pause is over.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         buttonHidden = main.cmdFindMajong()->isHidden();
         messageShown = !main.picMessage()->isHidden();
         readingLoaded = app.forms->isDisplayLoaded();
+        readingShown = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            readingShown = readingShown || (qobject_cast<DisplayWindow *>(w) && w->isVisible());
     };
     main.cmdFindMajong_Click();
     QVERIFY(buttonHidden);
     QVERIFY(messageShown);
     QVERIFY(!readingLoaded);
+    QVERIFY(!readingShown);
+    QVERIFY(app.forms->frmDisplay().isVisible());
 }
 
 void TestReading::missingPictureKeepsTheDesignedOne()
