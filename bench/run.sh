@@ -43,7 +43,8 @@ fi
 echo "Building the release preset..." >&2
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target ZelFreeKelvaro reference_window window_probe bench_reading \
-  $(cmake --build --preset release --target help | grep -q kelvaro_write_at_once && echo kelvaro_write_at_once) >/dev/null
+  $(cmake --build --preset release --target help | awk '$1 == "kelvaro_write_at_once:" { print "kelvaro_write_at_once" }') \
+  >/dev/null
 
 # The builds measured: name=program, and where known the build's bench_reading.
 programs=("ours=$build/program/ZelFreeKelvaro")
@@ -189,3 +190,6 @@ for r in "${readers[@]}"; do
 done
 
 python3 bench/report.py "$work" "$runs"
+# The raw figures stay for a second look (build/ is not tracked).
+rm -rf build/bench-last
+cp -r "$work" build/bench-last
