@@ -80,8 +80,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A display number well above the ones other sessions on a shared machine
+# take first (they count up from 0); Xvfb writes it to the given descriptor.
+Xvfb :$((200 + RANDOM % 700)) -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" \
+  2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "bench/run.sh: Xvfb did not start" >&2; exit 1; }
