@@ -200,7 +200,7 @@ void TestReading::eachLoadStartsFromTheDesignedState()
     for (const char *panel : {"picWind", "picFlower", "picSeason"})
         QVERIFY2(!panelShown(&display, panel), panel);
     QCOMPARE(picture->accessibleName(), QStringLiteral("Mahjong tile"));
-    QVERIFY(display.accessibleDescription().isEmpty());
+    QVERIFY(display.findChild<QPushButton *>(QStringLiteral("cmdOK"))->accessibleDescription().isEmpty());
 
     display.show();
     QVERIFY(QTest::qWaitForWindowExposed(&display));
