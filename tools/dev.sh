@@ -39,9 +39,10 @@ test_packages=(
   orca speech-dispatcher util-linux
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file lintian clang libclang-rt-14-dev
-  # benchmarks (bench/run.sh): the window probe talks to the X server itself
-  # and watches what windows draw
-  libx11-dev libxdamage-dev
+  # benchmarks (bench/run.sh): the window probe talks to the X server itself,
+  # watches what windows draw, reads their pixels through shared memory and
+  # clicks with the X server's own test input (XTest)
+  libx11-dev libxdamage-dev libxext-dev libxtst-dev
 )
 
 install_missing() {

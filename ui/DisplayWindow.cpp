@@ -52,6 +52,25 @@ DisplayWindow::DisplayWindow(Forms &forms)
 
     connect(menuActions().mnuFileBack, &QAction::triggered, this, &DisplayWindow::mnuFileBack_Click);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &DisplayWindow::copyReading);
+    Form_Load();
+}
+
+void DisplayWindow::Form_Load()
+{
+    m_picMajong->setPicture(m_designedPicture);
+    for (QLabel *label : {m_lblName, m_lblEnglishName, m_lblChineseCharacter})
+        setAutoSizedCaption(label, QString());
+    m_lblDescription->clear();
+    for (Panel *p : {&m_picWind, &m_picFlower, &m_picSeason}) {
+        p->frame->hide();
+        for (QLabel *label : std::as_const(p->values))
+            label->clear();
+    }
+    updateSummary();
+    // Focus order Back, then Exit: Back holds the focus when the window opens.
+    m_cmdOK->setFocus();
+    setWindowState(Qt::WindowNoState);
+    placeAtNextShow();
 }
 
 void DisplayWindow::createTopBand()
@@ -67,7 +86,7 @@ void DisplayWindow::createMiddlePanel()
     m_picMajong = new PictureBox(frame);
     m_picMajong->setObjectName(QStringLiteral("picMajong"));
     m_picMajong->move(Twips::point(4793, 240));
-    m_picMajong->setPicture(TileImageList().picture(1));
+    m_designedPicture = TileImageList().picture(1);
 
     // Created in the order the eye reads them, row by row from the left, so
     // a screen reader reads them out in that order too; each value is
@@ -84,8 +103,6 @@ void DisplayWindow::createMiddlePanel()
     m_lblName->move(Twips::point(4635, 1680));
     m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Fonts::font(9, Fonts::Bold), Colours::magenta);
     m_lblChineseCharacter->move(Twips::point(7425, 1680));
-    for (QLabel *label : {m_lblName, m_lblEnglishName, m_lblChineseCharacter})
-        setAutoSizedCaption(label, QString());
     englishHeading->setBuddy(m_lblEnglishName);
     nameHeading->setBuddy(m_lblName);
     characterHeading->setBuddy(m_lblChineseCharacter);
@@ -119,7 +136,6 @@ DisplayWindow::Panel DisplayWindow::createPanel(QWidget *frame, const QString &n
         p.headings.at(p.values.size())->setBuddy(label);
         p.values << label;
     }
-    p.frame->hide();
     return p;
 }
 
@@ -158,7 +174,6 @@ void DisplayWindow::createBottomBand()
     // Nothing reorders the offers in this window: the full-brand one is always seen.
     createOffers(frame, Twips::rect(240, 240, 6945, 615), Qt::AlignLeft);
 
-    // Focus order Back, then Exit: Back holds the focus when the window opens.
     m_cmdOK = new FaceButton(QStringLiteral("&Back"), frame, QStringLiteral("cmdOK"), Twips::rect(7320, 280, 1260, 465));
     m_cmdExit =
         new FaceButton(QStringLiteral("&Exit"), frame, QStringLiteral("cmdExit"), Twips::rect(8760, 280, 1260, 465));
@@ -166,7 +181,6 @@ void DisplayWindow::createBottomBand()
         b->setAutoDefault(true); // Enter presses the button that holds the focus
     m_cmdExit->setDefault(true);
     setTabOrder(m_cmdOK, m_cmdExit);
-    m_cmdOK->setFocus();
     connect(m_cmdOK, &QPushButton::clicked, this, &DisplayWindow::cmdOK_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &DisplayWindow::cmdExit_Click);
 }

@@ -21,6 +21,13 @@ class DisplayWindow final : public KelvaroWindow
 public:
     explicit DisplayWindow(Forms &forms);
 
+    // Loading: puts every value, the picture, the panels, the focus and the
+    // first placement back in their designed state. The window is built once
+    // and kept, hidden, when it unloads (its native window and drawing buffer
+    // stay ready for the next reading); each load starts it afresh all the
+    // same.
+    void Form_Load();
+
     // A null picture leaves the designed one (the first tile) in place.
     void setPicture(const QPixmap &picture);
     void setName(const QString &text);
@@ -62,6 +69,7 @@ private:
     void cmdExit_Click();
     void copyReading();
 
+    QPixmap m_designedPicture;
     PictureBox *m_picMajong = nullptr;
     QLabel *m_lblName = nullptr;
     QLabel *m_lblEnglishName = nullptr;

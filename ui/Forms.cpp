@@ -50,12 +50,32 @@ MainWindow &Forms::frmMain()
     return *m_main;
 }
 
+void Forms::buildDisplay()
+{
+    m_display = new DisplayWindow(*this);
+    connect(m_display.data(), &DisplayWindow::unloaded, this, [this] { m_displayLoaded = false; });
+}
+
+void Forms::prepareDisplay()
+{
+    if (m_display)
+        return;
+    buildDisplay();
+    m_display->prepareNativeWindow();
+}
+
 DisplayWindow &Forms::frmDisplay()
 {
-    if (!m_display) {
-        m_display = new DisplayWindow(*this);
-        forgetOnUnload(m_display.data(), m_display);
-    }
+    // The reading window is made once: a reading that builds a new one pays
+    // for a new native window and a fresh drawing buffer of over a megabyte,
+    // which a busy machine can take tens of milliseconds to hand over. An
+    // unload hides it instead, and the next load puts it back in its designed
+    // state, so each reading still starts afresh.
+    if (!m_display)
+        buildDisplay();
+    else if (!m_displayLoaded)
+        m_display->Form_Load();
+    m_displayLoaded = true;
     return *m_display;
 }
 
@@ -77,6 +97,8 @@ void Forms::unload(QWidget *window)
 
 void Forms::unloadDisplay()
 {
+    if (!isDisplayLoaded())
+        return;
     const bool wasHeld = std::exchange(m_exitScreenHeld, true);
     unload(m_display);
     m_exitScreenHeld = wasHeld;
@@ -84,7 +106,10 @@ void Forms::unloadDisplay()
 
 QWidget *Forms::windowBefore(const QWidget *window) const
 {
-    for (QWidget *candidate : {static_cast<QWidget *>(m_display.data()), static_cast<QWidget *>(m_main.data())}) {
+    // The reading window is kept between readings, so only a loaded one is
+    // where the user last looked; otherwise that is the main window.
+    QWidget *display = isDisplayLoaded() ? m_display.data() : nullptr;
+    for (QWidget *candidate : {display, static_cast<QWidget *>(m_main.data())}) {
         if (candidate && candidate != window)
             return candidate;
     }
@@ -120,7 +145,9 @@ void Forms::EndProgram()
     // The exit screen goes last: the main window's unload handling shows it
     // once more, and its own unload handling comes back here.
     unload(m_about);
-    unload(m_display);
+    unloadDisplay();
+    if (m_display)
+        m_display->deleteLater(); // kept between readings; nothing keeps it now
     unload(m_main);
     unload(m_exitScreen);
     m_processEnd.end(0);

@@ -27,10 +27,14 @@ public:
 
     MainWindow &frmMain();
     DisplayWindow &frmDisplay();
+    // Builds the reading window ahead of its first use, hidden, not loaded,
+    // its native window made: the reading calls it while it waits, so its
+    // end need not wait for that. Does nothing once the window is built.
+    void prepareDisplay();
     ExitScreen &frmExitScreen();
 
     bool isMainLoaded() const { return !m_main.isNull(); }
-    bool isDisplayLoaded() const { return !m_display.isNull(); }
+    bool isDisplayLoaded() const { return !m_display.isNull() && m_displayLoaded; }
     bool isExitScreenLoaded() const { return !m_exitScreen.isNull(); }
 
     // Closes the window (its unload handling runs) and discards it.
@@ -66,12 +70,16 @@ public:
 private:
     template<typename Window>
     void forgetOnUnload(Window *window, QPointer<Window> &slot);
+    void buildDisplay();
     static void unload(QWidget *window);
 
     Services &m_services;
     ProcessEnd &m_processEnd;
     QPointer<MainWindow> m_main;
+    // Built once and kept between readings; loaded only from its load to its
+    // unload.
     QPointer<DisplayWindow> m_display;
+    bool m_displayLoaded = false;
     QPointer<ExitScreen> m_exitScreen;
     QPointer<AboutBox> m_about;
     bool m_ending = false;

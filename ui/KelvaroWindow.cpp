@@ -11,6 +11,8 @@
 #include "ui/MarketingTexts.h"
 
 #include <QAction>
+#include <QBackingStore>
+#include <QPainter>
 #include <QLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -43,6 +45,26 @@ KelvaroWindow::KelvaroWindow(Forms &forms, MenuVariant variant, QSize clientSize
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void KelvaroWindow::prepareNativeWindow()
+{
+    adjustSize();
+    winId();
+    // Fresh memory for a buffer of a megabyte costs a fault per page when it
+    // is first written, which a busy machine can drag out to tens of
+    // milliseconds: write it once now, while nothing waits for it. The
+    // first showing paints all of it anyway.
+    QBackingStore *store = backingStore();
+    if (!store)
+        return;
+    const QRect all(QPoint(), size());
+    store->resize(size());
+    store->beginPaint(all);
+    QPainter painter(store->paintDevice());
+    painter.fillRect(all, Qt::black);
+    painter.end();
+    store->endPaint();
 }
 
 Services &KelvaroWindow::services() const

@@ -23,6 +23,11 @@ class KelvaroWindow : public ProgramWindow
 
 public:
     QWidget *client() const { return m_client; }
+
+    // Makes the hidden window's native window and its drawing buffer now,
+    // with the buffer's memory in hand, so that its first showing only
+    // paints. For a window that is built ahead of its first use.
+    void prepareNativeWindow();
     QMenuBar *menuBar() const { return m_menuBar; }
     const MenuActions &menuActions() const { return m_menu; }
 

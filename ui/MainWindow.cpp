@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -126,6 +127,10 @@ void MainWindow::createBottomBand()
 void MainWindow::showAfterReading()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    // A window manager that takes its frame away while the window is hidden
+    // may leave the window where the frame was: back to where the user had it.
+    if (geometry().topLeft() != m_placeBeforeReading)
+        setGeometry(QRect(m_placeBeforeReading, size()));
     show();
     raise();
     activateWindow();
@@ -140,6 +145,9 @@ void MainWindow::cmdFindMajong_Click()
     // Any handler may run during the pause, including the one that closes
     // this window: then the user has chosen to leave, and the reading stops.
     const QPointer<MainWindow> self(this);
+    // Once "Please Wait" is on screen, the pause's idle time builds the reading
+    // window, if no reading has built it yet.
+    QTimer::singleShot(0, &forms(), &Forms::prepareDisplay);
     services().pause(3);
     if (!self || !forms().isMainLoaded())
         return;
@@ -163,9 +171,8 @@ void MainWindow::cmdFindMajong_Click()
 
 void MainWindow::hideForReading()
 {
+    // Only hidden: its native window and drawing buffer stay, so Back shows
+    // it at once in the place the user left it, without building either anew.
+    m_placeBeforeReading = geometry().topLeft();
     leaveScreen();
-    // Nothing of this window is on screen until Back, so its native window
-    // and drawing buffer (over half a megabyte) go now and come back on show.
-    // Its position stays with the widget, so it comes back in the same place.
-    destroy();
 }

@@ -26,7 +26,6 @@ public:
     void cmdFindMajong_Click();
 
     // The main window leaves the screen for a reading and comes back on Back.
-    // While it is away it holds no native window and no drawing buffer.
     void hideForReading();
     // Back from a reading: the window returns as the user left it before the
     // reading, in the same place, even if it was minimised meanwhile: normal,
@@ -50,4 +49,5 @@ private:
     QLabel *m_pi = nullptr;
     LinkLabel *m_lblCobrand = nullptr;
     LinkLabel *m_lblFullBrand = nullptr;
+    QPoint m_placeBeforeReading;
 };

@@ -31,6 +31,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+    // The next showing centres the window again, as its first one does.
+    void placeAtNextShow() { m_placed = false; }
+
 private:
     bool m_placed = false;
     // The frame the desktop gave this window, as last seen while it was shown.

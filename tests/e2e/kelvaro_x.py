@@ -895,8 +895,8 @@ class Program:
             raise Failure("no main window to click")
         started = time.monotonic()
         self.client_click(main, TILE_BUTTON)
-        # The main window gives up its native window during the reading (a
-        # new window id after Back); it must come back where it was.
+        # The main window is withdrawn during the reading, and a window
+        # manager may move a withdrawn window; it must come back where it was.
         self.main_place = (main.x, main.y)
         reading = self.wait("the reading window", self.reading_window)
         log("reading window mapped %.2f s after the click" % (time.monotonic() - started))

@@ -61,9 +61,11 @@ private Q_SLOTS:
     void readingShowsTheDrawnTile();
     void backReturnsForTheNextReading_data();
     void backReturnsForTheNextReading();
+    void eachLoadStartsFromTheDesignedState();
     void exitScreenStaysUnmappedThroughBack();
     void mainWindowComesBackAsItWas_data();
     void mainWindowComesBackAsItWas();
+    void backUndoesAMoveWhileHidden();
     void backRestoresAMinimisedMainWindow();
     void menuDuringThePauseRunsFirst();
     void menuOpenWhenThePauseEnds();
@@ -155,8 +157,8 @@ void TestReading::backReturnsForTheNextReading()
         first->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     TestApp::flushDeletes();
 
-    QVERIFY(first.isNull()); // unloaded: the next reading starts from the designed state
-    QVERIFY(!app.forms->isDisplayLoaded());
+    QVERIFY(!first || first->isHidden());
+    QVERIFY(!app.forms->isDisplayLoaded()); // unloaded: the next reading starts from the designed state
     QVERIFY(main.isVisible());
     QVERIFY(!main.cmdFindMajong()->isHidden());
     QVERIFY(main.picMessage()->isHidden());
@@ -167,6 +169,44 @@ void TestReading::backReturnsForTheNextReading()
     QCOMPARE(text(&second, "lblEnglishName"), QStringLiteral("Mushroom"));
     QVERIFY(!panelShown(&second, "picWind"));
     QCOMPARE(text(&second, "lblWindSeason"), QString());
+}
+
+void TestReading::eachLoadStartsFromTheDesignedState()
+{
+    TestApp app;
+    app.random.values = {ScriptedRandom::valueFor(39)}; // a wind tile: a panel and every text filled
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    main.cmdFindMajong_Click();
+    DisplayWindow &first = app.forms->frmDisplay();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    const QPoint centred = first.pos();
+    QVERIFY(TestApp::activate(&first));
+    // The user leaves it changed: moved, the focus on Exit.
+    first.move(centred + QPoint(40, 30));
+    first.findChild<QPushButton *>(QStringLiteral("cmdExit"))->setFocus();
+    first.cmdOK_Click();
+    TestApp::flushDeletes();
+
+    // Loaded again, before the next reading fills it.
+    DisplayWindow &display = app.forms->frmDisplay();
+    QVERIFY(app.forms->isDisplayLoaded());
+    QVERIFY(display.isHidden());
+    auto *picture = display.findChild<PictureBox *>(QStringLiteral("picMajong"));
+    QCOMPARE(picture->picture().toImage(), main.IMGMajong().picture(1).toImage());
+    for (const char *label : {"lblName", "lblEnglishName", "lblChineseCharacter", "lblDescription", "lblWindSeason",
+                              "lblWindColor", "lblWindElement", "lblWindConstellation"})
+        QVERIFY2(text(&display, label).isEmpty(), label);
+    for (const char *panel : {"picWind", "picFlower", "picSeason"})
+        QVERIFY2(!panelShown(&display, panel), panel);
+    QCOMPARE(picture->accessibleName(), QStringLiteral("Mahjong tile"));
+    QVERIFY(display.findChild<QPushButton *>(QStringLiteral("cmdOK"))->accessibleDescription().isEmpty());
+
+    display.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    QCOMPARE(display.pos(), centred);
+    QVERIFY(TestApp::activate(&display));
+    QCOMPARE(QApplication::focusWidget(), display.findChild<QPushButton *>(QStringLiteral("cmdOK")));
 }
 
 void TestReading::exitScreenStaysUnmappedThroughBack()
@@ -212,12 +252,13 @@ void TestReading::mainWindowComesBackAsItWas()
         main.move(place);
     const QPoint before = main.pos();
     const QSize size = main.size();
+    const QWindow *native = main.windowHandle();
 
     for (int reading = 0; reading < 2; ++reading) {
         main.cmdFindMajong_Click();
-        // Away for the reading, it keeps no native window (and so no drawing buffer).
+        // Away for the reading it keeps its native window, ready for Back.
         QVERIFY(main.isHidden());
-        QVERIFY(!main.windowHandle());
+        QCOMPARE(main.windowHandle(), native);
 
         app.forms->frmDisplay().cmdOK_Click();
         TestApp::flushDeletes();
@@ -233,6 +274,25 @@ void TestReading::mainWindowComesBackAsItWas()
         QVERIFY(!main.cmdFindMajong()->isHidden());
         QVERIFY(main.picMessage()->isHidden());
     }
+}
+
+void TestReading::backUndoesAMoveWhileHidden()
+{
+    TestApp app;
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QPoint before = main.geometry().topLeft();
+    main.cmdFindMajong_Click();
+    // A window manager that takes its frame away leaves the hidden window
+    // where the frame was, and the window system reports the move.
+    main.move(main.pos() - QPoint(0, 37));
+    QCOMPARE(main.geometry().topLeft(), before - QPoint(0, 37));
+
+    app.forms->frmDisplay().cmdOK_Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(main.geometry().topLeft(), before);
+    QCOMPARE(main.windowHandle()->position(), before);
 }
 
 void TestReading::backRestoresAMinimisedMainWindow()
@@ -300,10 +360,10 @@ void TestReading::menuOpenWhenThePauseEnds()
         QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
     };
 
-    // The reading takes the main window and its native window away under the open menu.
+    // The reading takes the main window away under the open menu, and the menu with it.
     main.cmdFindMajong_Click();
     QVERIFY(app.forms->frmDisplay().isVisible());
-    QVERIFY(!main.windowHandle());
+    QVERIFY(main.isHidden());
     QTRY_VERIFY(!fileMenu->isVisible());
 
     app.forms->frmDisplay().cmdOK_Click();
@@ -333,16 +393,25 @@ void TestReading::pausingStateHidesTheTileButton()
     TestApp app;
     MainWindow &main = app.forms->frmMain();
     main.show();
-    bool buttonHidden = false, messageShown = false, readingLoaded = true;
+    bool buttonHidden = false, messageShown = false, readingLoaded = true, readingShown = true;
     app.services.pause = [&](int) {
+        // The pause delivers events: the reading window may be built in it,
+        // but neither loaded nor shown before the pause is over.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         buttonHidden = main.cmdFindMajong()->isHidden();
         messageShown = !main.picMessage()->isHidden();
         readingLoaded = app.forms->isDisplayLoaded();
+        readingShown = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            readingShown = readingShown || (qobject_cast<DisplayWindow *>(w) && w->isVisible());
     };
     main.cmdFindMajong_Click();
     QVERIFY(buttonHidden);
     QVERIFY(messageShown);
     QVERIFY(!readingLoaded);
+    QVERIFY(!readingShown);
+    QVERIFY(app.forms->frmDisplay().isVisible());
 }
 
 void TestReading::missingPictureKeepsTheDesignedOne()
