@@ -337,6 +337,9 @@ void TestInstanceGuard::lockFilePathFor()
 
 void TestInstanceGuard::defaultLockIsInUsersRuntimeFolder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no runtime folder; the lock is in local application data: tst_windowsplaces checks it");
+#endif
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         QSKIP("run through ctest, which gives the test its own XDG_RUNTIME_DIR");
