@@ -3,7 +3,7 @@
 # Wine find them through WINEPATH, the installer carries copies of them.
 #   KELVARO_MINGW_RUNTIME_DLLS   full paths of the compiler's runtime DLLs
 #   KELVARO_QT_BIN_DIR           Qt's DLL folder
-#   KELVARO_QT_PLUGINS_DIR       Qt's plugin folder
+#   KELVARO_QT_*_PLUGIN          the plugins the program loads
 include_guard(GLOBAL)
 
 set(KELVARO_MINGW_RUNTIME_DLLS)
@@ -18,12 +18,22 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   list(APPEND KELVARO_MINGW_RUNTIME_DLLS "${path}")
 endforeach()
 
-get_target_property(_qtcore Qt6::Core IMPORTED_LOCATION_RELEASE)
-if(NOT _qtcore)
-  get_target_property(_qtcore Qt6::Core LOCATION)
-endif()
+# The DLL behind an imported Qt target (Qt's libraries and plugins alike).
+function(kelvaro_qt_dll target out)
+  foreach(property IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_RELWITHDEBINFO IMPORTED_LOCATION)
+    get_target_property(location ${target} ${property})
+    if(location)
+      set(${out} "${location}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "No DLL found for ${target}")
+endfunction()
+
+kelvaro_qt_dll(Qt6::Core _qtcore)
 get_filename_component(KELVARO_QT_BIN_DIR "${_qtcore}" DIRECTORY)
-set(KELVARO_QT_PLUGINS_DIR "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}")
-if(NOT EXISTS "${KELVARO_QT_PLUGINS_DIR}/platforms")
-  message(FATAL_ERROR "Qt's plugins were not found at ${KELVARO_QT_PLUGINS_DIR}")
-endif()
+# The plugins the program loads: the window system, the native look of the
+# standard controls, JPEG pictures.
+kelvaro_qt_dll(Qt6::QWindowsIntegrationPlugin KELVARO_QT_PLATFORM_PLUGIN)
+kelvaro_qt_dll(Qt6::QWindowsVistaStylePlugin KELVARO_QT_STYLE_PLUGIN)
+kelvaro_qt_dll(Qt6::QJpegPlugin KELVARO_QT_JPEG_PLUGIN)

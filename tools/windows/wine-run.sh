@@ -49,13 +49,16 @@ mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/.kelvaro-ready" ]; then
-    wineboot --init >/dev/null 2>&1
-    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f >/dev/null
+    wineboot --init </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1
     # No crash dialog waiting for a click: a crashing test fails at once.
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      </dev/null >/dev/null 2>&1
     wineserver -w
     touch "$prefix/.kelvaro-ready"
   fi
 ) 9>"$prefix.lock"
-wineserver -p30 2>/dev/null || true
+# Its output goes nowhere: a server holding the caller's output open would
+# keep CTest waiting for the end of that output.
+wineserver -p30 </dev/null >/dev/null 2>&1 || true
 exec wine "$@"
