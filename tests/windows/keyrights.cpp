@@ -5,7 +5,7 @@
 //
 // read-only leaves everyone, the user included, only reading; full-access
 // gives it all back. Ends with status 0 when every key was changed.
-#include <qt_windows.h>
+#include <windows.h>
 
 #include <aclapi.h>
 #include <sddl.h>

@@ -12,7 +12,8 @@
 # A new prefix is made on first use (under a lock, as CTest starts several
 # tests at once). Wine hands no QT_* variable of the Linux environment to a
 # Windows program, so the platform goes into the prefix's user environment in
-# the registry. One wineserver stays up for 30 s after its last program ends,
+# the registry (and so do the variables that keep Qt's output on stdout and
+# stderr). One wineserver stays up for 30 s after its last program ends,
 # so a run of many short programs pays for its start once. The exit status
 # is the program's.
 set -euo pipefail
@@ -48,17 +49,26 @@ export WINEPATH=$winepath
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
-  if [ ! -f "$prefix/.kelvaro-ready" ]; then
-    wineboot --init </dev/null >/dev/null 2>&1
-    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1
+  if [ ! -f "$prefix/.kelvaro-ready-2" ]; then
+    wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1 9>&-
+    # Qt sends its messages and QtTest's results to the debugger's channel
+    # when no console is attached, as under Wine with output to a pipe; this
+    # keeps them on stderr and stdout, where CTest and the logs see them.
+    wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f </dev/null >/dev/null 2>&1 9>&-
     # No crash dialog waiting for a click: a crashing test fails at once.
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-      </dev/null >/dev/null 2>&1
-    wineserver -w
-    touch "$prefix/.kelvaro-ready"
+      </dev/null >/dev/null 2>&1 9>&-
+    wineserver -w 9>&-
+    touch "$prefix/.kelvaro-ready-2"
+  fi
+  # A new server, and Wine's own background processes (services, device
+  # manager, ...) started at once by a program that does nothing: they live
+  # as long as the server, and had a test started them they would hold that
+  # test's output open, and CTest would wait for them. Nothing of theirs
+  # goes to the caller's output, and none of them holds this lock.
+  if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
-# Its output goes nowhere: a server holding the caller's output open would
-# keep CTest waiting for the end of that output.
-wineserver -p30 </dev/null >/dev/null 2>&1 || true
 exec wine "$@"
