@@ -33,16 +33,6 @@ def stacked_above(s, upper, lower):
     return upper.id in ids and lower.id in ids and ids.index(upper.id) < ids.index(lower.id)
 
 
-def exit_by_menu(s, p, win):
-    """File > Exit by its access keys; the exit screen must come up and be
-    the program's only window. Wine unmaps a hidden window's X window a
-    moment after the program hid it, so the others are waited for."""
-    s.key(win, "alt+f", "x")
-    screen = p.wait("the exit screen", p.exit_screen, 30)
-    p.wait("the exit screen to be the only window", lambda: [w.id for w in p.own()] == [screen.id], 10)
-    return screen
-
-
 def second_copy_is_refused(s, first):
     second = kx.Program(s, s.launch("second-copy"))
     box = second.wait_box()
@@ -104,7 +94,7 @@ def test(exe, shots, wine_run, wine_args):
         main = p.back_to_main(reading)
         s.shot("back")
 
-        screen = exit_by_menu(s, p, main)
+        screen = kw.exit_by_menu(s, p, main)
         s.shot("exit-screen")
         expect("_NET_WM_STATE_ABOVE" in s.wm_state(screen), "the exit screen does not ask to stay on top")
 

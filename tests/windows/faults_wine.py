@@ -30,7 +30,7 @@ from kelvaro_wine import expect, kx, log  # noqa: E402
 def no_question_and_usable(s, p, tag):
     p.wait_main(timeout=120)
     expect(p.message_box() is None, "a message box came up: %r" % p.own())
-    p.prove_usable(tag)
+    kw.prove_usable(s, p, tag)
 
 
 def killed_copy(s, kill):
@@ -71,7 +71,7 @@ def case_settings_key_read_only(s, tools):
         s.shot("update-question")
         s.key(box, "n")  # the question's No
         p.wait("the question to go", lambda: p.message_box() is None, 30)
-        p.prove_usable("read-only-key")
+        kw.prove_usable(s, p, "read-only-key")
         expect(s.recorded() == [], "a page was opened: %r" % s.recorded())
         values = s.program_values()
         expect(values == {(kw.SECTION, kw.SCRAMBLED_KEY): kw.scrambled(due)},

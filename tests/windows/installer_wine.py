@@ -79,7 +79,7 @@ def test(setup, shots, wine_run, wine_args):
         s.wine_args = bare
         p = kx.Program(s, s.launch("installed", exe="C:\\" + INSTALL_DIR.replace("/", "\\")
                                    + "\\ZelFreeKelvaro.exe"))
-        p.prove_usable("installed")
+        kw.prove_usable(s, p, "installed")
 
         uninstaller = os.path.join(installed, "Uninstall.exe")
         s.wine("Z:" + uninstaller, "/S", timeout=300)

@@ -152,6 +152,30 @@ class WineSession(kx.Session):
                   "/f")
 
 
+def exit_by_menu(s, p, win):
+    """File > Exit by its access keys; the exit screen must come up and be
+    the program's only window. Wine unmaps a hidden window's X window a
+    moment after the program hid it, so the others are waited for."""
+    s.key(win, "alt+f", "x")
+    screen = p.wait("the exit screen", p.exit_screen, 30)
+    p.wait("the exit screen to be the only window", lambda: [w.id for w in p.own()] == [screen.id], 10)
+    return screen
+
+
+def prove_usable(s, p, tag):
+    """A whole visit (kx.Program.prove_usable, with the exit screen waited
+    for as above): a reading, Back, File > Exit, the exit screen's Exit; the
+    program must end with status 0 and leave no window."""
+    main = p.wait_main(timeout=120)
+    s.shot(tag + "-main")
+    reading = p.draw_tile()
+    s.shot(tag + "-reading")
+    main = p.back_to_main(reading)
+    screen = exit_by_menu(s, p, main)
+    s.shot(tag + "-exit-screen")
+    p.leave_by_exit_screen(screen)
+
+
 def _unescape(text):
     return text.replace('\\"', '"').replace("\\\\", "\\")
 
