@@ -3,12 +3,13 @@
 #include "app/AppTitle.h"
 #include "app/MessageBoxes.h"
 #include "app/PathChecks.h"
+#include "ProgramIdentity.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const QString programName = QStringLiteral("ZelFreeKelvaro");
+const QString programName = QStringLiteral(KELVARO_EXECUTABLE);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "app/InstanceGuard.h"
 
+#include "ProgramIdentity.h"
+
 #include <QStandardPaths>
 
 QString InstanceGuard::defaultLockFilePath()

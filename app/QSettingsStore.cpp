@@ -1,6 +1,7 @@
 #include "app/QSettingsStore.h"
 
 #include "app/PathChecks.h"
+#include "ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ QString QSettingsStore::applicationName()
         if (!name.isEmpty())
             return name;
     }
-    return QStringLiteral("ZelFreeKelvaro");
+    return QStringLiteral(KELVARO_EXECUTABLE);
 }
 
 QString QSettingsStore::filePath() const

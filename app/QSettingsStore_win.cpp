@@ -1,5 +1,7 @@
 #include "app/QSettingsStore.h"
 
+#include "ProgramIdentity.h"
+
 #include <QSettings>
 
 QString QSettingsStore::nativeFilePath()

@@ -26,6 +26,8 @@ test_packages=(
   # the end-to-end and fault tests drive the real program on a private X
   # display from python3
   xvfb xauth xdotool x11-utils imagemagick python3
+  # xmodmap: the harness maps the letters it types onto spare keys
+  x11-xserver-utils
   # pasting long entries into the real program's boxes (fault tests)
   xclip
   # a desktop session for the end-to-end tests: a session bus, a window

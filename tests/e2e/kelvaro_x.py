@@ -31,11 +31,14 @@ import tempfile
 import time
 import urllib.parse
 
-TITLE = "Zel Kelvaro v1.25"   # every window of the program
-BOX_CAPTION = "Zel Kelvaro"   # its message boxes
-# The build's site base reaches the tests through the environment (see the
-# tests' CMakeLists), so a build configured for another site checks that one.
-SITE = os.environ.get("KELVARO_SITE_BASE", "https://www.orrinsoftwares.com") + "/zel-free-kelvaro/"
+# The program's names and site reach the tests through the environment, from
+# the build's one statement of them (see the tests' CMakeLists), so a build
+# configured for another version, name or site checks that one.
+PROGRAM = os.environ["KELVARO_EXECUTABLE"]
+SETTINGS_FILE = PROGRAM + ".conf"
+BOX_CAPTION = os.environ["KELVARO_TITLE"]   # the program's message boxes
+TITLE = BOX_CAPTION + " v" + os.environ["KELVARO_VERSION"]   # every window of the program
+SITE = os.environ["KELVARO_SITE_BASE"] + "/" + os.environ["KELVARO_SITE_FOLDER"] + "/"
 SITE_HOST = urllib.parse.urlsplit(SITE).hostname  # as the windows' texts name the site
 
 SCREEN = (1280, 1024)
@@ -184,6 +187,8 @@ class Session:
             self.start_bus()
             if self.window_manager:
                 self.start_window_manager()
+            if not self.wayland:
+                self.map_typed_letters()
             if self.accessibility:
                 self.start_accessibility_bus()
         except BaseException:
@@ -218,6 +223,23 @@ class Session:
         os.close(read_end)
         self.display = ":" + text.decode().strip()
         log("display", self.display, "profile", self.root)
+
+    # Letters the tests type that the server's keymap lacks. Left to itself,
+    # xdotool maps such a letter onto a spare key just for the one press and
+    # maps it back at once; under load the program can read the keymap after
+    # the change is undone and the letter is lost. Mapped here once, before
+    # the program starts, each is an ordinary key press.
+    TYPED_LETTERS = ("ediaeresis Ediaeresis", "odiaeresis Odiaeresis", "oslash Ooblique")
+
+    def map_typed_letters(self):
+        free = [line.split()[1] for line in self.tool(["xmodmap", "-pke"]).stdout.splitlines()
+                if line.strip().endswith("=")]
+        if len(free) < len(self.TYPED_LETTERS):
+            raise Failure("the keymap has no spare keys for the typed letters")
+        expressions = []
+        for keycode, keysyms in zip(reversed(free), self.TYPED_LETTERS):
+            expressions += ["-e", "keycode %s = %s" % (keycode, keysyms)]
+        self.tool(["xmodmap"] + expressions)
 
     def server_env(self, **extra):
         env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": self.home,
@@ -750,9 +772,13 @@ class Program:
         """File > Exit by its access keys; returns the exit screen."""
         self.s.key(win, "alt+f", "x")
         screen = self.wait("the exit screen", self.exit_screen, 30)
-        others = [w for w in self.own() if w.id != screen.id]
-        if others:
-            raise Failure("windows still mapped beside the exit screen: %r" % others)
+        # The windows before it go as it comes; on a busy machine their
+        # unmapping may trail its mapping, so this waits for them to go.
+        others = lambda: [w for w in self.own() if w.id != screen.id]
+        try:
+            self.wait("the other windows to go", lambda: not others(), 30)
+        except Failure:
+            raise Failure("windows still mapped beside the exit screen: %r" % others())
         return screen
 
     def leave_by_exit_screen(self, screen):
