@@ -49,7 +49,7 @@ def killed_copy(s, kill):
 
 def case_killed_copy_taskkill(s, tools):
     def kill(copy):
-        r = s.wine("taskkill", "/F", "/IM", "ZelFreeKelvaro.exe")
+        r = s.wine("taskkill", "/F", "/IM", kw.PROGRAM + ".exe")
         log("taskkill:", r.stdout.decode(errors="replace").strip())
     killed_copy(s, kill)
 

@@ -20,9 +20,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelvaro_wine as kw  # noqa: E402
 from kelvaro_wine import expect, kx, log  # noqa: E402
 
-INSTALL_DIR = "Program Files/%s/Zel Kelvaro" % kw.MAKER
-START_MENU = "ProgramData/Microsoft/Windows/Start Menu/Programs/Zel Kelvaro"
-UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zel Kelvaro"
+NAME = kx.BOX_CAPTION  # the program's name as people read it
+INSTALL_DIR = "Program Files/%s/%s" % (kw.MAKER, NAME)
+START_MENU = "ProgramData/Microsoft/Windows/Start Menu/Programs/" + NAME
+UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + NAME
 INSTALLER_KEY = "HKLM\\Software\\%s" % kw.MAKER
 
 
@@ -55,17 +56,17 @@ def test(setup, shots, wine_run, wine_args):
         s.wine("Z:" + os.path.abspath(setup), "/S", timeout=300)
         log("silent install took %.1f s" % (time.monotonic() - started))
         installed = os.path.join(drive_c, INSTALL_DIR)
-        for name in ("ZelFreeKelvaro.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
+        for name in (kw.PROGRAM + ".exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
                      "libgcc_s_seh-1.dll", "libwinpthread-1.dll", "platforms/qwindows.dll",
                      "styles/qwindowsvistastyle.dll", "imageformats/qjpeg.dll", "Uninstall.exe"):
             expect(os.path.isfile(os.path.join(installed, name)), "not installed: %s" % name)
-        expect(os.path.isfile(os.path.join(drive_c, START_MENU, "Zel Kelvaro.lnk")),
+        expect(os.path.isfile(os.path.join(drive_c, START_MENU, NAME + ".lnk")),
                "no Start menu entry: %r" % sorted(os.listdir(os.path.dirname(os.path.join(drive_c, START_MENU)))))
         listing = s.wine("reg", "query", UNINSTALL_KEY).stdout.decode(errors="replace")
         log("Apps and Features entry:", listing.strip())
         for value in ("DisplayName", "DisplayVersion", "Publisher", "UninstallString", "DisplayIcon"):
             expect(value in listing, "the Apps and Features entry lacks %s" % value)
-        expect("Zel Kelvaro" in listing and "1.25" in listing and kw.MAKER in listing,
+        expect(NAME in listing and os.environ["KELVARO_VERSION"] in listing and kw.MAKER in listing,
                "the Apps and Features entry names another program")
 
         # Only its own folder to load from: no WINEPATH to Qt or the compiler.
@@ -78,7 +79,7 @@ def test(setup, shots, wine_run, wine_args):
                 bare.append(a)
         s.wine_args = bare
         p = kx.Program(s, s.launch("installed", exe="C:\\" + INSTALL_DIR.replace("/", "\\")
-                                   + "\\ZelFreeKelvaro.exe"))
+                                   + "\\" + kw.PROGRAM + ".exe"))
         kw.prove_usable(s, p, "installed")
 
         uninstaller = os.path.join(installed, "Uninstall.exe")

@@ -29,8 +29,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import kelvaro_x as kx  # noqa: E402
 from kelvaro_x import Failure, expect, log  # noqa: E402
 
-MAKER = "Orrin Softwares"
-PROGRAM = "ZelFreeKelvaro"
+# From the build's one statement of them (tests/windows/CMakeLists.txt).
+MAKER = os.environ["KELVARO_MAKER"]
+PROGRAM = kx.PROGRAM
 PROGRAM_KEY = "HKCU\\Software\\%s\\%s" % (MAKER, PROGRAM)
 # The section and the scrambled key of the one stored value (every code + 85).
 SECTION = "Settings"
