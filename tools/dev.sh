@@ -91,7 +91,7 @@ case "$mode" in
     KELVARO_HOST_QT_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
     export KELVARO_WINDOWS_QT KELVARO_HOST_QT_CMAKE_DIR
     cmake --workflow --preset windows
-    ls -l build/windows/*.exe
+    ls -l build/windows/*-setup-*.exe
     ;;
   *)
     echo "usage: $0 run|test|windows" >&2
