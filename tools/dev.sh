@@ -54,9 +54,6 @@ test_packages=(
 # Qt's tools), Wine to run the tests and the program, NSIS for the installer.
 windows_packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring patch wine wine64 nsis
-  # Wine's own stand-ins for the Windows user interface fonts (Tahoma and
-  # others): without them message boxes fall back to a serif font
-  fonts-wine
 )
 
 install_missing() {
