@@ -6,8 +6,6 @@
 #include "ProgramIdentity.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QSysInfo>
 
 namespace {
 
@@ -92,16 +90,4 @@ QString InstanceGuard::lockFilePathFor(const QString &runtimeFolder, const QStri
     if (!cacheFolder.isEmpty())
         return cacheFolder + u'/' + programName + u'/' + programName + u'-' + hostName + u".lock";
     return {};
-}
-
-QString InstanceGuard::defaultLockFilePath()
-{
-    // Without a session's runtime folder, Qt offers one in the shared
-    // temporary folder, and none when another user made that first. Qt's
-    // own checks differ between versions, so the folder is checked here too.
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!PathChecks::isPrivateFolder(runtime))
-        runtime.clear();
-    return lockFilePathFor(runtime, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-                           QSysInfo::machineHostName());
 }

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QVariant>
 
 namespace {
@@ -58,25 +57,14 @@ QString QSettingsStore::filePath() const
 {
     if (!m_iniFilePath.isEmpty())
         return m_iniFilePath;
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // The native store here is this very INI file. Naming it ourselves lets
-    // the checks see the path before QSettings opens it.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + applicationName()
-        + u".conf";
-#else
-    return {};
-#endif
+    return nativeFilePath();
 }
 
 std::unique_ptr<QSettings> QSettingsStore::open(Access access) const
 {
     const QString file = filePath();
-    if (file.isEmpty()) {
-        // The name goes into QSettings' organisation slot with no application
-        // part: an empty organisation makes QSettings report AccessError from
-        // the start (and file the values under "Unknown Organization").
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, applicationName());
-    }
+    if (file.isEmpty())
+        return openNative();
     // A link to the file is fine (settings kept elsewhere); a FIFO would make
     // QSettings wait for a writer for ever.
     if (PathChecks::targetAt(file) == PathChecks::Kind::Other)
@@ -120,5 +108,5 @@ QString QSettingsStore::location() const
     const QString file = filePath();
     if (!file.isEmpty())
         return file;
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, applicationName()).fileName();
+    return openNative()->fileName();
 }

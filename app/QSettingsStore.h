@@ -22,7 +22,8 @@ class QSettingsStore final : public SettingsStore
 public:
     // The user's own store in the platform's native format, under the
     // running executable's name (ZelFreeKelvaro.conf in the user's config
-    // folder on Linux).
+    // folder on Linux; the key Software\<maker>\ZelFreeKelvaro of the
+    // current user's registry on Windows).
     QSettingsStore();
 
     // An INI file at an explicit path; for tests and tools.
@@ -50,6 +51,11 @@ private:
     std::unique_ptr<QSettings> open(Access access) const;
     // The file behind the store; empty where the store is no file.
     QString filePath() const;
+    // The platform's part (QSettingsStore_unix.cpp, QSettingsStore_win.cpp):
+    // the file behind the user's own store, empty where it is no file, and
+    // the store opened where it is none.
+    static QString nativeFilePath();
+    static std::unique_ptr<QSettings> openNative();
 
     QString m_iniFilePath; // empty for the native per-user store
 };

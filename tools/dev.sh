@@ -4,6 +4,10 @@
 #                       program, start it
 #   tools/dev.sh test   install what the tests need too, build everything,
 #                       run every test
+#   tools/dev.sh windows  install the cross compiler, Wine and NSIS, build the
+#                       Qt for Windows once (a cache outside the tree), build
+#                       the Windows program and its tests, run them under
+#                       Wine, and leave the installer in build/windows
 # KELVARO_PRESET picks the configure, build and test preset (default: default).
 set -euo pipefail
 
@@ -45,6 +49,14 @@ test_packages=(
   libx11-dev libxdamage-dev libxext-dev libxtst-dev
 )
 
+# What the Windows build needs besides the Linux test packages: the MinGW-w64
+# cross compiler with posix threads (Qt needs them), the Windows Qt's build
+# (tools/windows/build-qt.sh: Debian's qt6-base source, built with the host
+# Qt's tools), Wine to run the tests and the program, NSIS for the installer.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring patch wine wine64 nsis
+)
+
 install_missing() {
   local missing=()
   for p in "$@"; do
@@ -76,8 +88,18 @@ case "$mode" in
     build ON
     ctest --preset "$preset" -j "$(nproc)"
     ;;
+  windows)
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+    # The Qt for Windows: built on the first run (about half an hour on two
+    # cores), then taken from the cache; the prefix is the script's last line.
+    KELVARO_WINDOWS_QT=$(bash tools/windows/build-qt.sh | tail -n 1)
+    KELVARO_HOST_QT_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+    export KELVARO_WINDOWS_QT KELVARO_HOST_QT_CMAKE_DIR
+    cmake --workflow --preset windows
+    ls -l build/windows/*-setup-*.exe
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac

@@ -57,7 +57,12 @@ void TestImmediateProcessEnd::endsWithStatusAfterItsLastStep()
     const Run run = runLeakyEnd({QString::number(status)});
     QCOMPARE(run.status, status);
     // The last step ran, and what was written before the end was not lost.
+#ifdef Q_OS_WIN
+    // Its standard output is in text mode there: the C runtime writes CR LF.
+    QCOMPARE(run.out, QByteArray("running\r\nbefore end\r\n"));
+#else
     QCOMPARE(run.out, QByteArray("running\nbefore end\n"));
+#endif
     QVERIFY2(!run.err.contains("LeakSanitizer"), run.err.constData());
 }
 

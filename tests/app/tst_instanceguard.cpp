@@ -184,6 +184,10 @@ void TestInstanceGuard::liveCopyKeepsAnOldLock()
 {
     // A copy left running for a day: its lock is far older than any stale
     // time, yet it is alive and must keep it.
+#ifdef Q_OS_WIN
+    QSKIP("a held lock file cannot be opened by another process on Windows (its holder shares it for reading "
+          "only), so it can be neither aged nor removed while the copy lives");
+#endif
     LockHolder running(lockPath());
     QCOMPARE(running.answer(), QStringLiteral("held"));
     QVERIFY(age(lockPath(), 24 * 3600));
@@ -264,6 +268,10 @@ void TestInstanceGuard::oddEntryAtLockNameIsNoCopy()
     std::unique_ptr<LockHolder> elsewhere;
     const QString target = m_dir->filePath(QStringLiteral("elsewhere/" KELVARO_EXECUTABLE ".lock"));
     QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+#ifdef Q_OS_WIN
+    if (kind.contains(u"link"))
+        QSKIP("QFile::link makes a shortcut file (.lnk) on Windows, not a symbolic link");
+#endif
     if (kind == QStringLiteral("fifo")) {
 #ifdef Q_OS_UNIX
         QCOMPARE(::mkfifo(QFile::encodeName(lockPath()).constData(), 0600), 0);
@@ -337,6 +345,9 @@ void TestInstanceGuard::lockFilePathFor()
 
 void TestInstanceGuard::defaultLockIsInUsersRuntimeFolder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no runtime folder; the lock is in local application data: tst_windowsplaces checks it");
+#endif
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         QSKIP("run through ctest, which gives the test its own XDG_RUNTIME_DIR");

@@ -39,12 +39,15 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+#ifdef Q_OS_UNIX
+// Only the Unix cases plant an old lock file.
 bool age(const QString &path, qint64 seconds)
 {
     QFile file(path);
     return file.open(QIODevice::ReadWrite)
         && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
 }
+#endif
 
 } // namespace
 
@@ -326,6 +329,9 @@ void TestQSettingsStore::lockOfAWriterThatDiedIsTakenOver()
 
 void TestQSettingsStore::userStoreIsNamedAfterExecutable()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the user's store is the registry on Windows, no file: tst_windowsplaces checks it there");
+#endif
     QCOMPARE(QSettingsStore::applicationName(), QStringLiteral("tst_qsettingsstore"));
 
     QSettingsStore store;

@@ -392,11 +392,13 @@ void TestUpdateReminder::realStoreWithDamagedFileAsksNothing()
     QByteArray content = file.readAll();
     file.close();
     QVERIFY(content.endsWith('\n'));
+    // QSettings ends its lines with CR LF on Windows.
+    const QByteArray lineEnd = content.endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     if (damage == u"cut") {
-        content.chop(2); // the line end and the last byte of a two-byte character
+        content.chop(lineEnd.size() + 1); // the line end and the last byte of a two-byte character
     } else if (damage == u"list") {
-        content.chop(1);
-        content += ", x\n";
+        content.chop(lineEnd.size());
+        content += ", x" + lineEnd;
     } else {
         content = QByteArray("\x00\xff\x13\x88[Settings\n\x01=\x02\xc3", 14);
     }

@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     for (const fs::path &path : inputs) {
         std::ifstream file(path, std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        std::fprintf(stderr, "%s (%zu bytes)\n", path.c_str(), bytes.size());
+        std::fprintf(stderr, "%s (%zu bytes)\n", path.string().c_str(), bytes.size());
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
     std::printf("replayed %zu inputs\n", inputs.size());

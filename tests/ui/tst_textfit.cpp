@@ -143,6 +143,10 @@ void TestTextFit::textsFitTheirPlaces_data()
 
 void TestTextFit::textsFitTheirPlaces()
 {
+#ifdef Q_OS_WIN
+    QSKIP("under Wine the offscreen platform measures text in other fonts than the windows platform draws it "
+          "with (texts come out far wider); e2e_wine's screenshots show the real windows' texts");
+#endif
     QFETCH(AppWindow, which);
     QFETCH(int, variant);
     QFETCH(int, dpi);

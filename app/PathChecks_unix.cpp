@@ -4,15 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace PathChecks {
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -72,51 +68,5 @@ bool removeEntry(const QString &path)
     const int result = S_ISDIR(st.st_mode) ? ::rmdir(native.constData()) : ::unlink(native.constData());
     return result == 0 || errno == ENOENT;
 }
-
-#else
-
-// Elsewhere there are no FIFOs in the file system and files carry no owner
-// the program could compare; links and kinds are what QFileInfo tells.
-
-Kind ownEntryAt(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink() || info.isJunction())
-        return Kind::Other;
-    if (!info.exists())
-        return Kind::Nothing;
-    return info.isFile() ? Kind::File : Kind::Other;
-}
-
-Kind targetAt(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Kind::Nothing;
-    return info.isFile() ? Kind::File : Kind::Other;
-}
-
-bool isPrivateFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isDir() && !info.isSymLink() && !info.isJunction();
-}
-
-bool makePrivateFolder(const QString &path)
-{
-    return !path.isEmpty() && QDir().mkpath(path) && isPrivateFolder(path);
-}
-
-bool removeEntry(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (info.isDir() && !info.isSymLink())
-        return QDir().rmdir(path);
-    return QFile::remove(path);
-}
-
-#endif
 
 } // namespace PathChecks

@@ -1,0 +1,19 @@
+# Runs the Windows build's programs (tests, the program itself) under Wine,
+# through tools/windows/wine-run.sh, in a Wine prefix of this build folder.
+# CTest then runs every test program through it.
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)
+
+find_program(KELVARO_WINE wine REQUIRED)
+set(_dirs "${KELVARO_QT_BIN_DIR}")
+foreach(dll IN LISTS KELVARO_MINGW_RUNTIME_DLLS)
+  get_filename_component(dir "${dll}" DIRECTORY)
+  list(APPEND _dirs "${dir}")
+endforeach()
+list(REMOVE_DUPLICATES _dirs)
+set(KELVARO_WINE_DLL_DIRS ${_dirs})
+list(TRANSFORM _dirs PREPEND "--dll-dir;")
+
+set(KELVARO_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix the tests run in")
+set(KELVARO_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${KELVARO_WINE_RUN} --prefix ${KELVARO_WINEPREFIX} ${_dirs} --platform offscreen --)

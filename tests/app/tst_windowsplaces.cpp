@@ -1,0 +1,153 @@
+// Where the program keeps its things on Windows: the settings value in the
+// current user's registry under the maker's and the program's names, and the
+// instance lock in the user's local application data; and a registry key
+// the user may not write is a failed save, never a saved one.
+#include "LockHolder.h"
+
+#include "app/InstanceGuard.h"
+#include "app/QSettingsStore.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <qt_windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+namespace {
+
+const QString maker = QStringLiteral("Orrin Softwares");
+const wchar_t *const programKey = L"Software\\Orrin Softwares\\tst_windowsplaces";
+const wchar_t *const settingsKey = L"Software\\Orrin Softwares\\tst_windowsplaces\\Settings";
+
+QString fromCodes(char16_t first, char16_t last)
+{
+    QString text;
+    for (char16_t code = first; code <= last; ++code)
+        text.append(QChar(code));
+    return text;
+}
+
+// The value as the registry holds it, read without Qt.
+QString registryValue(const wchar_t *key, const QString &name)
+{
+    wchar_t buffer[512];
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    const LONG result = RegGetValueW(HKEY_CURRENT_USER, key, reinterpret_cast<const wchar_t *>(name.utf16()),
+                                     RRF_RT_ANY, &type, buffer, &size);
+    if (result != ERROR_SUCCESS || type != REG_SZ)
+        return QStringLiteral("<none: error %1, type %2>").arg(result).arg(type);
+    return QString::fromWCharArray(buffer);
+}
+
+// Gives the key the access rights described in SDDL; false on failure.
+bool setKeyRights(const wchar_t *key, const wchar_t *sddl)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, READ_CONTROL | WRITE_DAC, &handle) != ERROR_SUCCESS)
+        return false;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    bool ok = ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr);
+    if (ok)
+        ok = RegSetKeySecurity(handle, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+    LocalFree(descriptor);
+    RegCloseKey(handle);
+    return ok;
+}
+
+// Everyone, the user included, may read the key and nothing more.
+const wchar_t *const readOnly = L"D:P(A;OICI;KR;;;WD)";
+const wchar_t *const fullAccess = L"D:P(A;OICI;KA;;;WD)";
+
+} // namespace
+
+class TestWindowsPlaces : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void settingsLiveInRegistryUnderMakerAndProgram();
+    void keyTheUserMayNotWriteFailsSave();
+    void lockIsInLocalApplicationData();
+    void killedCopyDoesNotBlockNextStart();
+};
+
+void TestWindowsPlaces::init()
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, programKey);
+}
+
+void TestWindowsPlaces::cleanup()
+{
+    setKeyRights(settingsKey, fullAccess);
+    setKeyRights(programKey, fullAccess);
+    RegDeleteTreeW(HKEY_CURRENT_USER, programKey);
+}
+
+void TestWindowsPlaces::settingsLiveInRegistryUnderMakerAndProgram()
+{
+    QSettingsStore store;
+    QCOMPARE(store.location(), QStringLiteral("\\HKEY_CURRENT_USER\\Software\\Orrin Softwares\\tst_windowsplaces"));
+
+    // The scrambled key and value use these codes; the registry keeps them exactly.
+    const QString key = fromCodes(153, 202);
+    const QString value = fromCodes(128, 170);
+    QVERIFY(store.write(QStringLiteral("Settings"), key, value));
+    QCOMPARE(registryValue(settingsKey, key), value);
+    QCOMPARE(store.read(QStringLiteral("Settings"), key), value);
+}
+
+void TestWindowsPlaces::keyTheUserMayNotWriteFailsSave()
+{
+    QSettingsStore store;
+    QVERIFY(store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("before")));
+    QVERIFY(setKeyRights(settingsKey, readOnly));
+    QVERIFY(setKeyRights(programKey, readOnly));
+
+    QVERIFY(!store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("after")));
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("before"));
+    QCOMPARE(registryValue(settingsKey, QStringLiteral("k")), QStringLiteral("before"));
+    // A value not there yet cannot be made either.
+    QVERIFY(!store.write(QStringLiteral("Settings"), QStringLiteral("new"), QStringLiteral("v")));
+}
+
+void TestWindowsPlaces::lockIsInLocalApplicationData()
+{
+    const QString localData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QVERIFY(!localData.isEmpty());
+    // Not the roaming profile and not the profile's root.
+    QVERIFY2(localData.endsWith(QStringLiteral("/AppData/Local"), Qt::CaseInsensitive), qPrintable(localData));
+    QCOMPARE(InstanceGuard::defaultLockFilePath(), localData + u'/' + maker + QStringLiteral("/ZelFreeKelvaro.lock"));
+
+    InstanceGuard guard;
+    QVERIFY(guard.tryAcquire());
+    QVERIFY(guard.isHeld());
+    QVERIFY(QFile::exists(InstanceGuard::defaultLockFilePath()));
+    guard.release();
+    QVERIFY(!QFile::exists(InstanceGuard::defaultLockFilePath()));
+}
+
+void TestWindowsPlaces::killedCopyDoesNotBlockNextStart()
+{
+    // The other copy holds the user's own lock and is ended by
+    // TerminateProcess, as Task Manager and taskkill /F end a program.
+    const QString path = InstanceGuard::defaultLockFilePath();
+    LockHolder copy(path);
+    QCOMPARE(copy.answer(), QStringLiteral("held"));
+    InstanceGuard guard;
+    QVERIFY(!guard.tryAcquire());
+    copy.killHard();
+    QVERIFY(QFile::exists(path));
+    QVERIFY(guard.tryAcquire());
+    QVERIFY(guard.isHeld());
+}
+
+QTEST_GUILESS_MAIN(TestWindowsPlaces)
+#include "tst_windowsplaces.moc"

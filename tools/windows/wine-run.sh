@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs a program of the Windows build under Wine, in a Wine prefix of its own.
+#
+#   wine-run.sh --prefix DIR [--dll-dir DIR]... [--platform NAME] -- PROGRAM.exe [ARGS...]
+#
+# --dll-dir   a Linux folder holding DLLs the program loads (Qt, the MinGW
+#             runtime); Wine's search path (WINEPATH) gets each of them
+# --platform  Qt's platform plugin for every program of a new prefix
+#             (offscreen for the unit and window tests; windows for the real
+#             program)
+#
+# A new prefix is made on first use (under a lock, as CTest starts several
+# tests at once). Wine hands no QT_* variable of the Linux environment to a
+# Windows program, so the platform goes into the prefix's user environment in
+# the registry (and so do the variables that keep Qt's output on stdout and
+# stderr). One wineserver stays up for 30 s after its last program ends,
+# so a run of many short programs pays for its start once. The exit status
+# is the program's.
+set -euo pipefail
+
+prefix=
+platform=offscreen
+dll_dirs=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --prefix) prefix=$2; shift 2 ;;
+    --dll-dir) dll_dirs+=("$2"); shift 2 ;;
+    --platform) platform=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+if [ -z "$prefix" ] || [ $# -eq 0 ]; then
+  echo "usage: $0 --prefix DIR [--dll-dir DIR]... [--platform NAME] -- PROGRAM [ARGS...]" >&2
+  exit 2
+fi
+
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono and no Gecko: Wine would otherwise offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine shows the Linux root as drive Z:.
+winepath=
+for d in "${dll_dirs[@]}"; do
+  winepath+="${winepath:+;}Z:${d//\//\\}"
+done
+export WINEPATH=$winepath
+
+mkdir -p "$(dirname "$prefix")"
+(
+  flock 9
+  if [ ! -f "$prefix/.kelvaro-ready-2" ]; then
+    wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1 9>&-
+    # Qt sends its messages and QtTest's results to the debugger's channel
+    # when no console is attached, as under Wine with output to a pipe; this
+    # keeps them on stderr and stdout, where CTest and the logs see them.
+    wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f </dev/null >/dev/null 2>&1 9>&-
+    # No crash dialog waiting for a click: a crashing test fails at once.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      </dev/null >/dev/null 2>&1 9>&-
+    wineserver -w 9>&-
+    touch "$prefix/.kelvaro-ready-2"
+  fi
+  # A new server, and Wine's own background processes (services, device
+  # manager, ...) started at once by a program that does nothing: they live
+  # as long as the server, and had a test started them they would hold that
+  # test's output open, and CTest would wait for them. Nothing of theirs
+  # goes to the caller's output, and none of them holds this lock.
+  if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$prefix.lock"
+exec wine "$@"
