@@ -12,6 +12,7 @@
 #include "ui/Forms.h"
 #include "ui/ProgramStyle.h"
 #include "ui/Style.h"
+#include "ui/WindowDestroyWatch.h"
 #include "web/DesktopUrlOpener.h"
 
 #include <QApplication>
@@ -26,6 +27,9 @@ int main(int argc, char *argv[])
     // Ties the windows to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orrinsoftwares.ZelKelvaro"));
     installAccessibleFactory();
+    // A window that another program destroys counts as closed.
+    WindowDestroyWatch destroyWatch;
+    app.installNativeEventFilter(&destroyWatch);
 
     ProgramRandom random;
     DesktopUrlOpener opener;
