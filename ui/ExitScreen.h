@@ -61,6 +61,8 @@ private:
     void txt_GotFocus(QWidget *box);
     void txt_LostFocus(QWidget *box);
     bool txtEmail_KeyPress(QWidget *box, const QString &typed);
+    void txtEmail_Change(QLineEdit *box);
+    void refuseSpace(QWidget *box);
     void txt_Change(QLineEdit *box);
     void txtMessage_Change();
 
