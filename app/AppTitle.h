@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ProgramIdentity.h"
+
 #include <QString>
 
 // Captions the program shows: message boxes use the short title, windows the
 // title with the version.
 namespace AppTitle {
-inline QString title() { return QStringLiteral("Zel Kelvaro"); }
-inline QString titleWithVersion() { return QStringLiteral("Zel Kelvaro v1.25"); }
+inline QString title() { return QStringLiteral(KELVARO_TITLE); }
+inline QString titleWithVersion() { return QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION); }
 } // namespace AppTitle

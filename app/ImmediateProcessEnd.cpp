@@ -22,6 +22,15 @@ constexpr int leakExitCode = 23;
 } // namespace
 #endif
 
+bool ImmediateProcessEnd::checksLeaks()
+{
+#ifdef KELVARO_LEAK_CHECK
+    return true;
+#else
+    return false;
+#endif
+}
+
 void ImmediateProcessEnd::end(int exitCode)
 {
     if (beforeEnd)

@@ -16,4 +16,8 @@ public:
     std::function<void()> beforeEnd;
 
     [[noreturn]] void end(int exitCode) override;
+
+    // Whether this build runs the leak check before the end (the sanitizer
+    // builds do).
+    static bool checksLeaks();
 };

@@ -3,6 +3,7 @@
 #include "app/AppTitle.h"
 #include "app/MessageBoxes.h"
 #include "app/PathChecks.h"
+#include "ProgramIdentity.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString programName = QStringLiteral("ZelFreeKelvaro");
+const QString programName = QStringLiteral(KELVARO_EXECUTABLE);
 
 } // namespace
 

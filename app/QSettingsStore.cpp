@@ -2,6 +2,7 @@
 
 #include "app/IniFileUpdate.h"
 #include "app/PathChecks.h"
+#include "ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ QString QSettingsStore::applicationName()
         if (!name.isEmpty())
             return name;
     }
-    return QStringLiteral("ZelFreeKelvaro");
+    return QStringLiteral(KELVARO_EXECUTABLE);
 }
 
 QString QSettingsStore::filePath() const

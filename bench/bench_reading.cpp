@@ -107,12 +107,6 @@ double ms(qint64 ns)
     return ns < 0 ? -1.0 : double(ns) / 1e6;
 }
 
-// The value of r that draws tile n: the middle of its 1/42 share.
-float valueFor(int tile)
-{
-    return (float(tile) - 0.5f) / 42.0f;
-}
-
 // Lets the window system catch up until `done` holds; false on timeout.
 template<typename Done>
 bool processUntil(Done done, int timeoutMs = 5000)
@@ -171,7 +165,7 @@ int main(int argc, char *argv[])
     int tile = 0;
     auto oneReading = [&]() -> Latency {
         tile = tile % TileCatalogue::Count + 1;
-        app.random.values = {valueFor(tile)};
+        app.random.values = {ScriptedRandom::valueFor(tile)};
         watch.reset();
         main.cmdFindMajong_Click();
         if (!processUntil([&] { return watch.exposed >= 0; })) {

@@ -7,26 +7,21 @@
 #include "app/UpdateReminder.h"
 #include "program/Startup.h"
 #include "reading/ProgramRandom.h"
-#include "ui/AccessibleFactory.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/DesktopUrlOpener.h"
 #include "ui/DialogMessageBoxes.h"
 #include "ui/Forms.h"
-#include "ui/ProgramStyle.h"
-#include "ui/Style.h"
 #include "ui/WindowDestroyWatch.h"
-#include "web/DesktopUrlOpener.h"
+#include "ProgramIdentity.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(new ProgramStyle);
-    // The program ends only through its exit screen, never by a last window closing.
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(Style::programIcon());
+    setUpApplication();
     // Ties the windows to the installed launcher entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.orrinsoftwares.ZelKelvaro"));
-    installAccessibleFactory();
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
     // A window that another program destroys counts as closed.
     WindowDestroyWatch destroyWatch;
     app.installNativeEventFilter(&destroyWatch);

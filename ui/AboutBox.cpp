@@ -2,9 +2,13 @@
 
 #include "app/AppTitle.h"
 #include "ui/FaceButton.h"
+#include "ui/Colours.h"
+#include "ui/FixedWindow.h"
+#include "ui/Fonts.h"
 #include "ui/LinkLabel.h"
 #include "ui/PictureBox.h"
-#include "ui/Style.h"
+#include "ui/ProgramIcon.h"
+#include "ui/TextLabels.h"
 #include "ui/Twips.h"
 #include "web/PageLauncher.h"
 #include "web/SiteAddress.h"
@@ -22,10 +26,10 @@ AboutBox::AboutBox(PageLauncher &pages)
     setObjectName(QStringLiteral("frmAbout"));
     // A tool window: kept out of the taskbar on the desktops that have one.
     setWindowFlags(Qt::Tool);
-    Style::makeFixedWindow(this, AppTitle::titleWithVersion());
+    FixedWindow::setUp(this, AppTitle::titleWithVersion());
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(Twips::size(6015, 4095));
-    Style::setBackground(this, Style::black);
+    Colours::setBackground(this, Colours::black);
 
     createHeader();
     createTexts();
@@ -38,48 +42,48 @@ void AboutBox::createHeader()
     icon->setObjectName(QStringLiteral("picIcon"));
     icon->move(Twips::point(150, 150));
     const qreal ratio = qApp->devicePixelRatio();
-    QPixmap picture = Style::programIcon().pixmap(QSize(32, 32), ratio);
+    QPixmap picture = ProgramIcon::icon().pixmap(QSize(32, 32), ratio);
     icon->setPicture(picture);
     icon->setAccessibleName(AppTitle::title());
 
-    QLabel *title = Style::label(this, QStringLiteral("Label2"), AppTitle::titleWithVersion(),
-                                 Style::font(9.75, true), Style::lightGreen);
-    Style::placeSizedToText(title, Twips::point(780, 285));
+    QLabel *title = TextLabels::label(this, QStringLiteral("Label2"), AppTitle::titleWithVersion(),
+                                 Fonts::font(9.75, Fonts::Bold), Colours::lightGreen);
+    TextLabels::placeSizedToText(title, Twips::point(780, 285));
 }
 
 void AboutBox::createTexts()
 {
-    QLabel *about = Style::label(
+    QLabel *about = TextLabels::label(
         this, QStringLiteral("Label1"),
         QStringLiteral("Zel Kelvaro is based on the Mahjong or Mahjongg way of Chinese fortune telling. "
                        "This game of Tiles is compared to the Western Tarot Cards and can be used to provide "
                        "an insight into a person's problems or circumstances."),
-        Style::font(8.25), Style::lightGreen);
+        Fonts::font(8.25), Colours::lightGreen);
     about->setGeometry(Twips::rect(120, 960, 5835, 975));
     about->setWordWrap(true);
     about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto *home = new LinkLabel(u"Visit us at " + SiteAddress::displayAddress(), this);
     home->setObjectName(QStringLiteral("lblHomePage"));
-    home->setFont(Style::font(8.25, true, true));
-    Style::setTextColor(home, Style::orange);
-    Style::placeSizedToText(home, Twips::point(1320, 2160));
+    home->setFont(Fonts::font(8.25, Fonts::Bold | Fonts::Underline));
+    Colours::setTextColor(home, Colours::orange);
+    TextLabels::placeSizedToText(home, Twips::point(1320, 2160));
     connect(home, &LinkLabel::clicked, this, &AboutBox::lblHomePage_Click);
 
-    QLabel *offer = Style::label(this, QStringLiteral("Label3"),
+    QLabel *offer = TextLabels::label(this, QStringLiteral("Label3"),
                                  QStringLiteral("Home Business Opportunity. Start your own Internet business and "
                                                 "make money online. Get this software fully branded for your "
                                                 "website."),
-                                 Style::font(8.25, true), Style::lightGreen);
+                                 Fonts::font(8.25, Fonts::Bold), Colours::lightGreen);
     offer->setGeometry(Twips::rect(120, 2520, 5685, 675));
     offer->setWordWrap(true);
     offer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto *details = new LinkLabel(QStringLiteral("Click here for more details"), this);
     details->setObjectName(QStringLiteral("lblCoBrand"));
-    details->setFont(Style::font(8.25, true, true));
-    Style::setTextColor(details, Style::orange);
-    Style::placeSizedToText(details, Twips::point(3360, 3240));
+    details->setFont(Fonts::font(8.25, Fonts::Bold | Fonts::Underline));
+    Colours::setTextColor(details, Colours::orange);
+    TextLabels::placeSizedToText(details, Twips::point(3360, 3240));
     connect(details, &LinkLabel::clicked, this, &AboutBox::lblCoBrand_Click);
 }
 
@@ -88,7 +92,7 @@ void AboutBox::createFooter()
     auto *line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line2"));
     line->setGeometry(QRect(Twips::point(0, 3480), QSize(Twips::toPixels(6150), 1)));
-    Style::setBackground(line, Style::orange);
+    Colours::setBackground(line, Colours::orange);
 
     m_cmdOK = new FaceButton(QStringLiteral("&OK"), this, QStringLiteral("cmdOK"), Twips::rect(4680, 3615, 1260, 345));
     m_cmdOK->setDefault(true); // Enter; Esc rejects the dialog, which closes it the same way
@@ -98,7 +102,7 @@ void AboutBox::createFooter()
 
 void AboutBox::showEvent(QShowEvent *event)
 {
-    Style::centreOnScreen(this);
+    FixedWindow::centreOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QWidget>
 
-ClickableAccessible::ClickableAccessible(QWidget *widget, QAccessible::Role role, bool pressable)
+ClickableAccessible::ClickableAccessible(QWidget *widget, QAccessible::Role role, std::function<void()> click)
     : QAccessibleWidget(widget, role)
-    , m_pressable(pressable)
+    , m_click(std::move(click))
 {
 }
 
@@ -20,17 +20,19 @@ bool ClickableAccessible::clickable(const QWidget *widget)
 QStringList ClickableAccessible::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
-    if (m_pressable && widget()->isEnabled())
+    if (m_click && widget()->isEnabled())
         names.prepend(pressAction());
     return names;
 }
 
 void ClickableAccessible::doAction(const QString &actionName)
 {
-    if (actionName != pressAction() || !m_pressable) {
+    if (actionName != pressAction() || !m_click) {
         QAccessibleWidget::doAction(actionName);
         return;
     }
+    // Queued with the control as context: a control gone before the event
+    // loop comes round is not clicked.
     if (clickable(widget()))
-        queueClick();
+        QMetaObject::invokeMethod(widget(), m_click, Qt::QueuedConnection);
 }

@@ -1,6 +1,6 @@
 #include "ui/DialogMessageBoxes.h"
 
-#include "ui/Style.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ int DialogMessageBoxes::run(QMessageBox::Icon icon, const QString &caption, cons
     if (!parent || parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         flags |= Qt::WindowStaysOnTopHint;
     QMessageBox box(icon, caption, text, buttons, parent, flags);
-    box.setWindowIcon(Style::programIcon());
+    box.setWindowIcon(ProgramIcon::icon());
     if (buttons.testFlag(QMessageBox::Yes))
         box.setDefaultButton(QMessageBox::Yes);
     return box.exec();

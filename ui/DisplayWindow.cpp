@@ -1,13 +1,15 @@
 #include "ui/DisplayWindow.h"
 
+#include "ui/Colours.h"
 #include "ui/ExitScreen.h"
 #include "ui/FaceButton.h"
 #include "ui/FlatPanel.h"
+#include "ui/Fonts.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
-#include "ui/Style.h"
+#include "ui/TextLabels.h"
 #include "ui/TileImageList.h"
 #include "ui/Twips.h"
 #include "web/PageLauncher.h"
@@ -25,14 +27,14 @@ namespace {
 
 QLabel *heading(QWidget *parent, const QString &name, const QString &text, QPoint topLeft)
 {
-    QLabel *label = Style::label(parent, name, text, Style::font(8.25, true, true), Style::lightOrange);
-    Style::placeSizedToText(label, topLeft);
+    QLabel *label = TextLabels::label(parent, name, text, Fonts::font(8.25, Fonts::Bold | Fonts::Underline), Colours::lightOrange);
+    TextLabels::placeSizedToText(label, topLeft);
     return label;
 }
 
 QLabel *value(QWidget *parent, const QString &name, const QFont &font, const QColor &color)
 {
-    QLabel *label = Style::label(parent, name, QString(), font, color);
+    QLabel *label = TextLabels::label(parent, name, QString(), font, color);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
 }
@@ -75,11 +77,11 @@ void DisplayWindow::createMiddlePanel()
     QLabel *characterHeading = heading(frame, QStringLiteral("Label5"), QStringLiteral("Chinese Character"),
                                        Twips::point(7440, 1320));
 
-    m_lblEnglishName = value(frame, QStringLiteral("lblEnglishName"), Style::font(9, true), Style::magenta);
+    m_lblEnglishName = value(frame, QStringLiteral("lblEnglishName"), Fonts::font(9, Fonts::Bold), Colours::magenta);
     m_lblEnglishName->move(Twips::point(825, 1680));
-    m_lblName = value(frame, QStringLiteral("lblName"), Style::font(9.75, true), Style::cyan);
+    m_lblName = value(frame, QStringLiteral("lblName"), Fonts::font(9.75, Fonts::Bold), Colours::cyan);
     m_lblName->move(Twips::point(4635, 1680));
-    m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Style::font(9, true), Style::magenta);
+    m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Fonts::font(9, Fonts::Bold), Colours::magenta);
     m_lblChineseCharacter->move(Twips::point(7425, 1680));
     for (QLabel *label : {m_lblName, m_lblEnglishName, m_lblChineseCharacter})
         setAutoSizedCaption(label, QString());
@@ -90,7 +92,7 @@ void DisplayWindow::createMiddlePanel()
     QLabel *aboutHeading = heading(frame, QStringLiteral("Label2"), QStringLiteral("About Your Mahjong"),
                                    Twips::point(4110, 2280));
     // Fixed box: a long text wraps and is cut off at the bottom, never scrolls.
-    m_lblDescription = value(frame, QStringLiteral("lblDescription"), Style::font(8.25, true), Style::magenta);
+    m_lblDescription = value(frame, QStringLiteral("lblDescription"), Fonts::font(8.25, Fonts::Bold), Colours::magenta);
     m_lblDescription->setGeometry(Twips::rect(120, 2640, 10020, 1200));
     m_lblDescription->setWordWrap(true);
     aboutHeading->setBuddy(m_lblDescription);
@@ -104,14 +106,14 @@ DisplayWindow::Panel DisplayWindow::createPanel(QWidget *frame, const QString &n
                                                 const QList<std::pair<QString, QRect>> &values)
 {
     Panel p;
-    p.frame = new FlatPanel(frame, name, Twips::rect(60, 3720, 10095, 1215), Style::flatBorder);
+    p.frame = new FlatPanel(frame, name, Twips::rect(60, 3720, 10095, 1215), Colours::flatBorder);
     p.frame->setAccessibleName(QStringLiteral("Tile attributes"));
     int n = 0;
     for (const auto &[text, twips] : headings)
         p.headings << heading(p.frame, QStringLiteral("%1Heading%2").arg(name).arg(++n), text,
                               Twips::point(twips.x(), twips.y()));
     for (const auto &[valueName, box] : values) {
-        QLabel *label = value(p.frame, valueName, Style::font(9, true), Style::magenta);
+        QLabel *label = value(p.frame, valueName, Fonts::font(9, Fonts::Bold), Colours::magenta);
         label->setGeometry(box);
         label->setWordWrap(true);
         p.headings.at(p.values.size())->setBuddy(label);
@@ -152,7 +154,7 @@ void DisplayWindow::createAttributePanels(QWidget *frame)
 void DisplayWindow::createBottomBand()
 {
     auto *frame = new FlatPanel(client(), QStringLiteral("Frame5"), Twips::rect(0, 5640, 10215, 975),
-                                Style::lightOrange);
+                                Colours::lightOrange);
     // Nothing reorders the offers in this window: the full-brand one is always seen.
     createOffers(frame, Twips::rect(240, 240, 6945, 615), Qt::AlignLeft);
 

@@ -4,17 +4,20 @@
 #include "app/MessageBoxes.h"
 #include "app/Services.h"
 #include "reading/RandomSource.h"
-#include "ui/FocusMarkStyle.h"
+#include "ui/Colours.h"
+#include "ui/FixedWindow.h"
+#include "ui/Fonts.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/OneLineValidator.h"
 #include "ui/PictureBox.h"
-#include "ui/Style.h"
+#include "ui/ProgramIcon.h"
+#include "ui/ProgramStyle.h"
+#include "ui/TextLabels.h"
 #include "ui/Twips.h"
 #include "web/SiteAddress.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -22,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 
 #include <algorithm>
 
@@ -41,9 +43,9 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
     auto *box = new QGroupBox(caption, parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setFont(Style::font(9.75, true));
-    Style::setBackground(box, Style::darkBlue);
-    Style::setTextColor(box, Style::white);
+    box->setFont(Fonts::font(9.75, Fonts::Bold));
+    Colours::setBackground(box, Colours::darkBlue);
+    Colours::setTextColor(box, Colours::white);
     return box;
 }
 
@@ -54,14 +56,14 @@ ExitScreen::ExitScreen(Forms &forms)
     , m_tellAFriend(forms.services().opener)
 {
     setObjectName(QStringLiteral("frmExitScreen"));
-    Style::makeFixedWindow(this, AppTitle::titleWithVersion());
+    FixedWindow::setUp(this, AppTitle::titleWithVersion());
     // Kept above the other windows, without taking the focus from them.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Twips::size(11115, 4725));
-    Style::setBackground(this, Style::white);
-    Style::setTextColor(this, Style::black);
-    setFont(Style::font(8.25));
+    Colours::setBackground(this, Colours::white);
+    Colours::setTextColor(this, Colours::black);
+    setFont(Fonts::font(8.25));
 
     createHeader();
     createReferralFrame();
@@ -83,26 +85,22 @@ ExitScreen::ExitScreen(Forms &forms)
 
 void ExitScreen::markFocusClearly()
 {
-    auto *style = new FocusMarkStyle(Style::focusMark);
-    style->setParent(this);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_cmdClose, m_Check1, m_txtName, m_cmdSubmit, m_txtEmail,
-                                                             m_txtFriendEmail, m_txtFriendName})
-        control->setStyle(style);
+    ProgramStyle::markFocusClearly(this, Colours::focusMark);
 }
 
 void ExitScreen::createHeader()
 {
-    m_picExitScreenIcon = new PictureBox(this, false);
+    m_picExitScreenIcon = new PictureBox(PictureBox::Border::None, this);
     m_picExitScreenIcon->setObjectName(QStringLiteral("picExitScreenIcon"));
     m_picExitScreenIcon->setGeometry(Twips::rect(360, 120, 540, 540));
     m_picExitScreenIcon->setFocusPolicy(Qt::TabFocus);
     m_picExitScreenIcon->setAccessibleName(AppTitle::title());
 
-    m_lblExitScreenCaption = Style::label(this, QStringLiteral("lblExitScreenCaption"), QString(),
-                                          Style::fontFamily(QStringLiteral("MS Sans Serif"), 18), Style::black);
+    m_lblExitScreenCaption = TextLabels::label(this, QStringLiteral("lblExitScreenCaption"), QString(),
+                                          Fonts::fontFamily(QStringLiteral("MS Sans Serif"), 18), Colours::black);
     m_lblExitScreenCaption->move(Twips::point(1080, 240));
 
-    m_Label2 = Style::label(this, QStringLiteral("Label2"), supportText(1), Style::font(9.75, true), Style::black);
+    m_Label2 = TextLabels::label(this, QStringLiteral("Label2"), supportText(1), Fonts::font(9.75, Fonts::Bold), Colours::black);
     m_Label2->setGeometry(Twips::rect(120, 840, 6975, 1095));
     m_Label2->setWordWrap(true);
     m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -110,8 +108,8 @@ void ExitScreen::createHeader()
     m_Check1 = new QCheckBox(u"Visit our forum now: " + SiteAddress::displayAddress(), this);
     m_Check1->setObjectName(QStringLiteral("Check1"));
     m_Check1->setGeometry(Twips::rect(30, 2040, 7185, 555));
-    m_Check1->setFont(Style::font(14.25));
-    Style::setTextColor(m_Check1, Style::checkBlue);
+    m_Check1->setFont(Fonts::font(14.25));
+    Colours::setTextColor(m_Check1, Colours::checkBlue);
     m_Check1->setCursor(Qt::PointingHandCursor);
     // Its click handler runs whenever its value changes, however it was
     // changed: by the mouse, Space, or assistive technology's toggle.
@@ -130,22 +128,23 @@ void ExitScreen::createReferralFrame()
 
     // Each box takes no more than its limit, so nothing the user sees in it
     // is lost on the way to the site.
+    const ReferralFields &prompt = TellAFriend::prompts();
     m_txtName = new QLineEdit(m_Frame2);
     m_txtName->setMaxLength(TellAFriend::nameMaxLength);
-    addTextBox(m_txtName, QStringLiteral("txtName"), QStringLiteral("Your Name"), QStringLiteral("Your Name"),
+    addTextBox(m_txtName, QStringLiteral("txtName"), prompt.ReferrerName, prompt.ReferrerName,
                Twips::rect(85, 360, 3375, 285));
     m_txtEmail = new QLineEdit(m_Frame2);
     m_txtEmail->setMaxLength(TellAFriend::emailMaxLength);
-    addTextBox(m_txtEmail, QStringLiteral("txtEmail"), QStringLiteral("Your Email Address"),
-               QStringLiteral("Your Email Address"), Twips::rect(3600, 360, 3375, 285));
+    addTextBox(m_txtEmail, QStringLiteral("txtEmail"), prompt.ReferrerEmail,
+               prompt.ReferrerEmail, Twips::rect(3600, 360, 3375, 285));
     m_txtFriendName = new QLineEdit(m_Frame2);
     m_txtFriendName->setMaxLength(TellAFriend::nameMaxLength);
-    addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), QStringLiteral("Friend's Name"),
-               QStringLiteral("Friend's Name"), Twips::rect(85, 720, 3375, 285));
+    addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), prompt.FriendName,
+               prompt.FriendName, Twips::rect(85, 720, 3375, 285));
     m_txtFriendEmail = new QLineEdit(m_Frame2);
     m_txtFriendEmail->setMaxLength(TellAFriend::emailMaxLength);
-    addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), QStringLiteral("Friend's Email Address"),
-               QStringLiteral("Friend's Email Address"), Twips::rect(3600, 720, 3375, 285));
+    addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), prompt.FriendEmail,
+               prompt.FriendEmail, Twips::rect(3600, 720, 3375, 285));
     for (QLineEdit *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail}) {
         // What a box shows is what it holds: no line end or tab gets in.
         line->setValidator(new OneLineValidator(line));
@@ -157,8 +156,8 @@ void ExitScreen::createReferralFrame()
     m_cmdSubmit = new QPushButton(QStringLiteral("Refer A Friend &Now"), m_Frame2);
     m_cmdSubmit->setObjectName(QStringLiteral("cmdSubmit"));
     m_cmdSubmit->setGeometry(Twips::rect(1920, 1080, 3375, 285));
-    m_cmdSubmit->setFont(Style::font(8.25, true));
-    Style::setTextColor(m_cmdSubmit, Style::black);
+    m_cmdSubmit->setFont(Fonts::font(8.25, Fonts::Bold));
+    Colours::setTextColor(m_cmdSubmit, Colours::black);
     connect(m_cmdSubmit, &QPushButton::clicked, this, &ExitScreen::cmdSubmit_Click);
 
     // Placed below the frame's visible area, where nobody sees it, and kept
@@ -166,10 +165,9 @@ void ExitScreen::createReferralFrame()
     // cannot see must not take the keys, and it keeps its load-time text
     // (prompt plus a line break) for the referral.
     m_txtMessage = new QPlainTextEdit(m_Frame2);
-    addTextBox(m_txtMessage, QStringLiteral("txtMessage"), QStringLiteral("Your Message"),
-               QStringLiteral("Your Message\r\n"), Twips::rect(4800, 3600, 1815, 495));
+    addTextBox(m_txtMessage, QStringLiteral("txtMessage"), prompt.ReferralMessage,
+               prompt.ReferralMessage + u"\r\n", Twips::rect(4800, 3600, 1815, 495));
     m_txtMessage->hide();
-    connect(m_txtMessage, &QPlainTextEdit::textChanged, this, &ExitScreen::txtMessage_Change);
 }
 
 void ExitScreen::createDownloadFrame()
@@ -186,7 +184,7 @@ void ExitScreen::createDownloadFrame()
         + QStringLiteral("All the programs in the Orrin Softwares suite are simple and easy to use. They are not "
                          "only fun to use but also very informative. Try them out today and share your experience "
                          "with your friends and family. ");
-    QLabel *label3 = Style::label(download, QStringLiteral("Label3"), text, Style::font(9), Style::white);
+    QLabel *label3 = TextLabels::label(download, QStringLiteral("Label3"), text, Fonts::font(9), Colours::white);
     label3->setGeometry(Twips::rect(120, 360, 3495, 3855));
     label3->setWordWrap(true);
     label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -194,8 +192,8 @@ void ExitScreen::createDownloadFrame()
     auto *goToHome = new LinkLabel(QStringLiteral("Click Here To Visit Orrin Softwares"), download);
     goToHome->setObjectName(QStringLiteral("lblGoToHome"));
     goToHome->setGeometry(Twips::rect(75, 4250, 3585, 210));
-    goToHome->setFont(Style::font(9, true, true));
-    Style::setTextColor(goToHome, Style::yellow);
+    goToHome->setFont(Fonts::font(9, Fonts::Bold | Fonts::Underline));
+    Colours::setTextColor(goToHome, Colours::yellow);
     connect(goToHome, &LinkLabel::clicked, this, &ExitScreen::lblGoToHome_Click);
 }
 
@@ -204,15 +202,19 @@ void ExitScreen::addTextBox(QWidget *box, const QString &name, const QString &pr
 {
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setFont(Style::font(8.25));
+    box->setFont(Fonts::font(8.25));
     box->setAccessibleName(prompt);
     QPalette p = box->palette();
-    p.setColor(QPalette::Base, Style::white);
-    p.setColor(QPalette::Text, Style::black);
+    p.setColor(QPalette::Base, Colours::white);
+    p.setColor(QPalette::Text, Colours::black);
     box->setPalette(p);
     setBoxText(box, loadText);
-    box->installEventFilter(this);
-    m_prompts.insert(box, prompt);
+    // Only the one-line boxes take the focus and keys; the hidden message box
+    // takes neither, so it needs no prompt handling.
+    if (qobject_cast<QLineEdit *>(box)) {
+        box->installEventFilter(this);
+        m_prompts.insert(box, prompt);
+    }
 }
 
 QString ExitScreen::boxText(QWidget *box)
@@ -258,8 +260,8 @@ void ExitScreen::Form_Load()
     m_lblExitScreenCaption->setText(AppTitle::titleWithVersion());
     m_lblExitScreenCaption->adjustSize();
 
-    setWindowIcon(Style::programIcon());
-    m_picExitScreenIcon->setPicture(Style::programIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
+    setWindowIcon(ProgramIcon::icon());
+    m_picExitScreenIcon->setPicture(ProgramIcon::icon().pixmap(QSize(32, 32), devicePixelRatioF()));
     m_picExitScreenIcon->setGeometry(Twips::rect(360, 120, 540, 540));
 
     RandomSource &random = m_forms.services().random;
@@ -267,22 +269,6 @@ void ExitScreen::Form_Load()
     const int k = int(random.next() * 4.0f);
     m_Label2->setText(supportText(k));
     m_Label2->setAccessibleName(m_Label2->text());
-}
-
-void ExitScreen::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    Form_Unload();
-    Q_EMIT unloaded();
-}
-
-void ExitScreen::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        Style::centreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 bool ExitScreen::eventFilter(QObject *watched, QEvent *event)
@@ -361,31 +347,6 @@ void ExitScreen::txt_Change(QLineEdit *box)
         box->setSelection(at, -1);
         box->del();
     }
-}
-
-void ExitScreen::txtMessage_Change()
-{
-    // A multi-line box has no limit of its own: what does not fit is taken
-    // back off where it went in (before the caret), as a one-line box keeps
-    // only the part of a paste that fits.
-    const QString text = m_txtMessage->toPlainText();
-    const qsizetype excess = text.size() - TellAFriend::messageMaxLength;
-    if (excess <= 0)
-        return;
-    QTextCursor cursor = m_txtMessage->textCursor();
-    qsizetype end = cursor.position();
-    qsizetype start = end - excess;
-    if (start < 0) {
-        start = TellAFriend::messageMaxLength;
-        end = text.size();
-    }
-    // Never half a letter beyond the Basic Multilingual Plane.
-    if (start > 0 && text.at(start).isLowSurrogate())
-        --start;
-    cursor.setPosition(int(start));
-    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    m_txtMessage->setTextCursor(cursor);
 }
 
 void ExitScreen::cmdSubmit_Click()

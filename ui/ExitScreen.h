@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui/ProgramWindow.h"
 #include "web/TellAFriend.h"
 
 #include <QHash>
-#include <QWidget>
 
 class Forms;
 class LinkLabel;
@@ -17,7 +17,7 @@ class QPushButton;
 
 // The last screen: a word asking the user to support the maker's forum, the
 // maker's other programs and the refer-a-friend form. The program ends here.
-class ExitScreen final : public QWidget
+class ExitScreen final : public ProgramWindow
 {
     Q_OBJECT
 
@@ -34,12 +34,7 @@ public:
     QPushButton *cmdClose() const { return m_cmdClose; }
     const TellAFriend &tellAFriend() const { return m_tellAFriend; }
 
-Q_SIGNALS:
-    void unloaded();
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -53,7 +48,7 @@ private:
     static QString boxText(QWidget *box);
     static void setBoxText(QWidget *box, const QString &text);
 
-    void Form_Unload();
+    void Form_Unload() override;
     void cmdSubmit_Click();
     void cmdClose_Click();
     void Check1_Click();
@@ -64,7 +59,6 @@ private:
     void txtEmail_Change(QLineEdit *box);
     void refuseSpace(QWidget *box);
     void txt_Change(QLineEdit *box);
-    void txtMessage_Change();
 
     Forms &m_forms;
     TellAFriend m_tellAFriend;
@@ -81,5 +75,4 @@ private:
     QLineEdit *m_txtFriendEmail = nullptr;
     QPlainTextEdit *m_txtMessage = nullptr;
     QPushButton *m_cmdSubmit = nullptr;
-    bool m_placed = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/FaceButton.h"
 
-#include "ui/Style.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -11,36 +12,36 @@ FaceButton::FaceButton(const QString &caption, QWidget *parent, const QString &o
 {
     setObjectName(objectName);
     setGeometry(geometry);
-    setFont(Style::font(8.25, true));
+    setFont(Fonts::font(8.25, Fonts::Bold));
 }
 
 void FaceButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QPalette face = palette();
-    face.setColor(QPalette::Button, Style::buttonGrey);
-    face.setColor(QPalette::Light, Style::white);
-    face.setColor(QPalette::Midlight, Style::buttonGrey.lighter(110));
+    face.setColor(QPalette::Button, Colours::buttonGrey);
+    face.setColor(QPalette::Light, Colours::white);
+    face.setColor(QPalette::Midlight, Colours::buttonGrey.lighter(110));
     face.setColor(QPalette::Dark, QColor(128, 128, 128));
-    face.setColor(QPalette::Shadow, Style::black);
+    face.setColor(QPalette::Shadow, Colours::black);
 
     QRect r = rect();
     if (isDefault() || hasFocus()) {
         // The button that Enter presses wears a dark outline.
-        qDrawPlainRect(&painter, r, Style::black);
+        qDrawPlainRect(&painter, r, Colours::black);
         r.adjust(1, 1, -1, -1);
     }
-    const QBrush fill(Style::buttonGrey);
+    const QBrush fill(Colours::buttonGrey);
     qDrawWinButton(&painter, r, face, isDown(), &fill);
 
     QRect text = r.adjusted(2, 2, -2, -2);
     if (isDown())
         text.translate(1, 1);
-    painter.setPen(isEnabled() ? Style::black : QColor(128, 128, 128));
+    painter.setPen(isEnabled() ? Colours::black : QColor(128, 128, 128));
     style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextShowMnemonic, face, isEnabled(),
                           this->text());
     if (hasFocus()) {
-        QPen dotted(Style::black, 1, Qt::DotLine);
+        QPen dotted(Colours::black, 1, Qt::DotLine);
         painter.setPen(dotted);
         painter.drawRect(r.adjusted(3, 3, -4, -4));
     }

@@ -1,6 +1,6 @@
 #include "ui/FlatPanel.h"
 
-#include "ui/Style.h"
+#include "ui/Colours.h"
 
 #include <QPainter>
 
@@ -11,7 +11,7 @@ FlatPanel::FlatPanel(QWidget *parent, const QString &objectName, const QRect &ge
 {
     setObjectName(objectName);
     setGeometry(geometry);
-    Style::setBackground(this, background);
+    Colours::setBackground(this, background);
 }
 
 void FlatPanel::paintEvent(QPaintEvent *)

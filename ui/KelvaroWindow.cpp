@@ -3,13 +3,14 @@
 #include "app/AppTitle.h"
 #include "app/Services.h"
 #include "ui/ExitScreen.h"
+#include "ui/Colours.h"
+#include "ui/FixedWindow.h"
+#include "ui/Fonts.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
 #include "ui/MarketingTexts.h"
-#include "ui/Style.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -19,12 +20,12 @@ KelvaroWindow::KelvaroWindow(Forms &forms, MenuVariant variant, QSize clientSize
     , m_menuBar(new QMenuBar(this))
     , m_client(new QWidget(this))
 {
-    Style::makeFixedWindow(this, AppTitle::titleWithVersion());
-    setFont(Style::font(8.25));
+    FixedWindow::setUp(this, AppTitle::titleWithVersion());
+    setFont(Fonts::font(8.25));
 
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(clientSize);
-    Style::setBackground(m_client, Style::black);
+    Colours::setBackground(m_client, Colours::black);
 
     m_menu = buildMenuBar(m_menuBar, variant);
     connect(m_menu.mnuExit, &QAction::triggered, this, &KelvaroWindow::mnuExit_Click);
@@ -54,31 +55,13 @@ PageLauncher &KelvaroWindow::pages() const
     return m_forms.services().pages;
 }
 
-void KelvaroWindow::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        adjustSize();
-        Style::centreOnScreen(this);
-    }
-    QWidget::showEvent(event);
-}
-
-void KelvaroWindow::closeEvent(QCloseEvent *event)
-{
-    // The close is never refused: closing leads to the exit screen.
-    event->accept();
-    Form_Unload();
-    Q_EMIT unloaded();
-}
-
 void KelvaroWindow::createForumLink(QWidget *band, const QRect &geometry)
 {
     auto *link = new LinkLabel(MarketingTexts::forumInvitation(), band);
     link->setObjectName(QStringLiteral("Label61"));
     link->setGeometry(geometry);
-    link->setFont(Style::font(8.25, true, true));
-    Style::setTextColor(link, Style::orange);
+    link->setFont(Fonts::font(8.25, Fonts::Bold | Fonts::Underline));
+    Colours::setTextColor(link, Colours::orange);
     link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     link->setWordWrap(true);
     connect(link, &LinkLabel::clicked, this, &KelvaroWindow::Label61_Click);
@@ -90,11 +73,11 @@ KelvaroWindow::Offers KelvaroWindow::createOffers(QWidget *band, const QRect &ge
         auto *label = new LinkLabel(text, band);
         label->setObjectName(name);
         label->setGeometry(geometry);
-        label->setFont(Style::font(8.25, true, true));
+        label->setFont(Fonts::font(8.25, Fonts::Bold | Fonts::Underline));
         label->setAlignment(alignment | Qt::AlignTop);
         label->setWordWrap(true);
-        Style::setTextColor(label, Style::blue);
-        Style::setBackground(label, label->palette().color(QPalette::Button));
+        Colours::setTextColor(label, Colours::blue);
+        Colours::setBackground(label, label->palette().color(QPalette::Button));
         return label;
     };
     // Created back to front.

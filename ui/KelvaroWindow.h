@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ui/MenuBarBuilder.h"
-
-#include <QWidget>
+#include "ui/ProgramWindow.h"
 
 class Forms;
 class LinkLabel;
@@ -11,15 +10,14 @@ class PageLauncher;
 class Services;
 
 // What the main and the reading window have in common: a fixed black client
-// area below the shared menu bar, centring when first shown, the menu items
-// that only open pages or the about box, and the unload handling that leads
-// to the exit screen.
+// area below the shared menu bar, the menu items that only open pages or the
+// about box, and the unload handling that leads to the exit screen.
 //
 // A plain widget with the menu bar on top of its layout: a main-window
 // widget's dock and tool bar machinery would cost start-up time and memory
 // for nothing these windows use. (The accessibility factory announces it as
 // a window.)
-class KelvaroWindow : public QWidget
+class KelvaroWindow : public ProgramWindow
 {
     Q_OBJECT
 
@@ -28,19 +26,12 @@ public:
     QMenuBar *menuBar() const { return m_menuBar; }
     const MenuActions &menuActions() const { return m_menu; }
 
-Q_SIGNALS:
-    // The window has closed and run its unload handling; it is about to go.
-    void unloaded();
-
 protected:
     KelvaroWindow(Forms &forms, MenuVariant variant, QSize clientSize);
 
     Forms &forms() const { return m_forms; }
     Services &services() const;
     PageLauncher &pages() const;
-
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
     // The forum invitation of the top band.
     void createForumLink(QWidget *band, const QRect &geometry);
@@ -53,7 +44,7 @@ protected:
     Offers createOffers(QWidget *band, const QRect &geometry, Qt::Alignment alignment);
 
 private:
-    void Form_Unload();
+    void Form_Unload() override;
 
     void Label61_Click();
     void lblCobrand_Click();
@@ -71,5 +62,4 @@ private:
     QMenuBar *m_menuBar;
     QWidget *m_client;
     MenuActions m_menu;
-    bool m_placed = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MouseClick.h"
+
 #include <QLabel>
 
 // A label that works as a link: pointing-hand cursor, clicked on release.
@@ -8,7 +10,7 @@ class LinkLabel final : public QLabel
     Q_OBJECT
 
 public:
-    LinkLabel(const QString &text, QWidget *parent);
+    explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
 
     // What a mouse click does; assistive technology's press comes here.
     void click();
@@ -22,5 +24,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool m_pressed = false;
+    MouseClick m_click;
 };

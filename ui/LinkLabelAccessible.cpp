@@ -3,7 +3,7 @@
 #include "ui/LinkLabel.h"
 
 LinkLabelAccessible::LinkLabelAccessible(LinkLabel *label)
-    : ClickableAccessible(label, QAccessible::Link, true)
+    : ClickableAccessible(label, QAccessible::Link, [label] { label->click(); })
 {
 }
 
@@ -29,9 +29,4 @@ QAccessible::State LinkLabelAccessible::state() const
     if (covered(widget()))
         s.invisible = true;
     return s;
-}
-
-void LinkLabelAccessible::queueClick()
-{
-    QMetaObject::invokeMethod(static_cast<LinkLabel *>(widget()), &LinkLabel::click, Qt::QueuedConnection);
 }

@@ -17,7 +17,4 @@ public:
 
     // Whether a later, opaque, shown sibling covers the whole of widget.
     static bool covered(const QWidget *widget);
-
-private:
-    void queueClick() override;
 };

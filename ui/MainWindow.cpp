@@ -3,14 +3,16 @@
 #include "app/Services.h"
 #include "reading/TileAttributes.h"
 #include "ui/DisplayWindow.h"
+#include "ui/Colours.h"
 #include "ui/DotShape.h"
 #include "ui/ExitScreen.h"
 #include "ui/FlatPanel.h"
+#include "ui/Fonts.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
-#include "ui/PictureFile.h"
 #include "ui/PictureBox.h"
-#include "ui/Style.h"
+#include "ui/PictureFile.h"
+#include "ui/TextLabels.h"
 #include "ui/Twips.h"
 
 #include <QEvent>
@@ -52,14 +54,14 @@ void MainWindow::createMiddlePanel()
 {
     auto *frame = new FlatPanel(client(), QStringLiteral("Frame1"), Twips::rect(20, 600, 6540, 3255));
 
-    QLabel *welcome = Style::label(frame, QStringLiteral("Label5"), QStringLiteral("Welcome to the Kelvaro !"),
-                                   Style::font(8.25, true), Style::lightCyan);
-    Style::placeSizedToText(welcome, Twips::point(1680, 240));
+    QLabel *welcome = TextLabels::label(frame, QStringLiteral("Label5"), QStringLiteral("Welcome to the Kelvaro !"),
+                                   Fonts::font(8.25, Fonts::Bold), Colours::lightCyan);
+    TextLabels::placeSizedToText(welcome, Twips::point(1680, 240));
 
-    QLabel *think = Style::label(frame, QStringLiteral("Label4"),
+    QLabel *think = TextLabels::label(frame, QStringLiteral("Label4"),
                                  QStringLiteral("Think about the Problem that has been worrying you"),
-                                 Style::font(8.25, true), Style::lightGreen);
-    Style::placeSizedToText(think, Twips::point(713, 600));
+                                 Fonts::font(8.25, Fonts::Bold), Colours::lightGreen);
+    TextLabels::placeSizedToText(think, Twips::point(713, 600));
 
     m_cmdFindMajong = new PictureBox(frame);
     m_cmdFindMajong->setObjectName(QStringLiteral("cmdFindMajong"));
@@ -76,9 +78,9 @@ void MainWindow::createMiddlePanel()
 
     createMessagePanel(frame);
 
-    QLabel *click = Style::label(frame, QStringLiteral("lblClickMessage"),
+    QLabel *click = TextLabels::label(frame, QStringLiteral("lblClickMessage"),
                                  QStringLiteral("Take a Deep Breath And Click on the Mahjong Tile"),
-                                 Style::font(9, true), Style::red);
+                                 Fonts::font(9, Fonts::Bold), Colours::red);
     click->setGeometry(Twips::rect(480, 2820, 5415, 315));
     click->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
@@ -86,15 +88,15 @@ void MainWindow::createMiddlePanel()
 void MainWindow::createMessagePanel(QWidget *frame)
 {
     m_picMessage = new FlatPanel(frame, QStringLiteral("picMessage"), Twips::rect(1778, 1560, 3015, 495),
-                                 Style::flatBorder);
+                                 Colours::flatBorder);
     // Sized to its text only when the panel first shows (picMessage_Show):
     // nothing else uses this font, and the first frame does not show it.
-    m_pi = Style::label(m_picMessage, QStringLiteral("pi"), QStringLiteral("Please Wait"),
-                        Style::font(12, true), Style::red);
+    m_pi = TextLabels::label(m_picMessage, QStringLiteral("pi"), QStringLiteral("Please Wait"),
+                        Fonts::font(12, Fonts::Bold), Colours::red);
     const int lefts[] = {1800, 2120, 2440, 2760};
     for (int i = 0; i < 4; ++i)
         new DotShape(m_picMessage, QStringLiteral("shp%1").arg(i + 1), Twips::rect(lefts[i], 240, 135, 135),
-                     Style::red);
+                     Colours::red);
     m_picMessage->hide();
     m_picMessage->installEventFilter(this);
 }
@@ -109,13 +111,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::picMessage_Show()
 {
     // Sizing to the same text again changes nothing, so every showing may do it.
-    Style::placeSizedToText(m_pi, Twips::point(120, 120));
+    TextLabels::placeSizedToText(m_pi, Twips::point(120, 120));
 }
 
 void MainWindow::createBottomBand()
 {
     auto *frame = new FlatPanel(client(), QStringLiteral("Frame5"), Twips::rect(20, 3840, 6540, 900),
-                                Style::lightOrange);
+                                Colours::lightOrange);
     const Offers offers = createOffers(frame, Twips::rect(120, 160, 6225, 615), Qt::AlignHCenter);
     m_lblCobrand = offers.coBrand;
     m_lblFullBrand = offers.fullBrand;

@@ -1,13 +1,18 @@
 #include "ui/PictureBox.h"
 
-#include "ui/Style.h"
+#include "ui/Colours.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-PictureBox::PictureBox(QWidget *parent, bool bordered)
+PictureBox::PictureBox(QWidget *parent)
+    : PictureBox(Border::Flat, parent)
+{
+}
+
+PictureBox::PictureBox(Border border, QWidget *parent)
     : QWidget(parent)
-    , m_border(bordered ? 1 : 0)
+    , m_border(border == Border::Flat ? 1 : 0)
 {
 }
 
@@ -28,15 +33,15 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_border) {
-        painter.setPen(Style::flatBorder);
+        painter.setPen(Colours::flatBorder);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     painter.drawPixmap(QPoint(m_border, m_border), m_picture);
 
     // Shown once the keyboard is in use, as the style does for its controls.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        const QColor behind = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Style::black;
-        painter.setPen(QPen(Style::contrasting(behind), 1));
+        const QColor behind = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Colours::black;
+        painter.setPen(QPen(Colours::contrasting(behind), 1));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
@@ -44,13 +49,11 @@ void PictureBox::paintEvent(QPaintEvent *)
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.press(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        this->click();
+    if (m_click.release(event, this))
+        click();
 }

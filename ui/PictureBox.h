@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MouseClick.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -12,7 +14,11 @@ class PictureBox final : public QWidget
     Q_OBJECT
 
 public:
-    PictureBox(QWidget *parent, bool bordered = true);
+    // Whether the box draws its one-pixel border around the picture.
+    enum class Border { Flat, None };
+
+    explicit PictureBox(QWidget *parent = nullptr);
+    explicit PictureBox(Border border, QWidget *parent = nullptr);
 
     void setPicture(const QPixmap &picture);
     const QPixmap &picture() const { return m_picture; }
@@ -36,5 +42,5 @@ private:
     QPixmap m_picture;
     int m_border;
     bool m_button = false;
-    bool m_pressed = false;
+    MouseClick m_click;
 };

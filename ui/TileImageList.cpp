@@ -3,15 +3,15 @@
 #include "ui/PictureFile.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 
 #include <array>
 
 namespace {
 
-// The keys name each picture after its source file. They are kept beside the
-// pictures for reference only: lookups always go by position, which equals the
-// tile's number in the catalogue.
+// The keys name each picture's file in the resources, which is where the
+// picture is read from. Callers look pictures up by position, which equals
+// the tile's number in the catalogue; the keys are in alphabetical order, as
+// the catalogue's rows are, so the two orders stay the same.
 constexpr std::array<const char16_t *, TileImageList::Count> kKeys = {
     u"bamboo-carp.jpg",
     u"bamboo-duck.jpg",

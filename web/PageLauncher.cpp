@@ -10,7 +10,7 @@ PageLauncher::PageLauncher(UrlOpener &opener)
 
 QString PageLauncher::pageAddress(QStringView pageKey)
 {
-    return SiteAddress::SiteBase() + u"/zel-free-kelvaro/ssd.php?page=" + pageKey;
+    return SiteAddress::productFolder() + u"ssd.php?page=" + pageKey;
 }
 
 void PageLauncher::openPage(QStringView pageKey)

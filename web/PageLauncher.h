@@ -5,7 +5,7 @@
 class UrlOpener;
 
 // One routine per page of the maker's site. Each opens exactly
-// SiteBase + "/zel-free-kelvaro/ssd.php?page=" + its fixed page key.
+// SiteAddress::productFolder() + "ssd.php?page=" + its fixed page key.
 class PageLauncher
 {
 public:

@@ -1,5 +1,7 @@
 #include "web/SiteAddress.h"
 
+#include "ProgramIdentity.h"
+
 #include <QUrl>
 
 namespace SiteAddress {
@@ -11,7 +13,7 @@ QString SiteBase()
 
 QString productFolder()
 {
-    return SiteBase() + u"/zel-free-kelvaro/";
+    return SiteBase() + QStringLiteral("/" KELVARO_SITE_FOLDER "/");
 }
 
 QString displayAddress()

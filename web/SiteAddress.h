@@ -7,7 +7,8 @@ namespace SiteAddress {
 
 QString SiteBase();
 
-// SiteBase + "/zel-free-kelvaro/" : the product's own folder on the site.
+// SiteBase + "/<product folder>/": the product's own folder on the site,
+// which its pages and the referral script live in.
 QString productFolder();
 
 // The site's address as people read it in a text ("www.example.com").

@@ -7,13 +7,6 @@
 
 namespace {
 
-// What the boxes show while the user has put nothing in them.
-const QString namePrompt = QStringLiteral("Your Name");
-const QString emailPrompt = QStringLiteral("Your Email Address");
-const QString messagePrompt = QStringLiteral("Your Message");
-const QString friendNamePrompt = QStringLiteral("Friend's Name");
-const QString friendEmailPrompt = QStringLiteral("Friend's Email Address");
-
 bool missing(const QString &trimmedText, const QString &prompt)
 {
     return trimmedText.isEmpty() || trimmedText == prompt;
@@ -33,6 +26,14 @@ QString encoded(const QString &value)
 }
 
 } // namespace
+
+const ReferralFields &TellAFriend::prompts()
+{
+    static const ReferralFields texts{QStringLiteral("Your Name"), QStringLiteral("Your Email Address"),
+                                      QStringLiteral("Your Message"), QStringLiteral("Friend's Name"),
+                                      QStringLiteral("Friend's Email Address")};
+    return texts;
+}
 
 TellAFriend::TellAFriend(UrlOpener &opener)
     : m_opener(opener)
@@ -68,22 +69,23 @@ QString TellAFriend::emailProblem(const QString &referrerEmail, const QString &f
 
 QString TellAFriend::referralProblem(const ReferralFields &fields)
 {
-    if (missing(trimSpaces(fields.ReferrerName), namePrompt))
+    const ReferralFields &prompt = prompts();
+    if (missing(trimSpaces(fields.ReferrerName), prompt.ReferrerName))
         return QStringLiteral("Please Enter Your Name");
-    if (missing(trimSpaces(fields.ReferrerEmail), emailPrompt))
+    if (missing(trimSpaces(fields.ReferrerEmail), prompt.ReferrerEmail))
         return QStringLiteral("Please Enter Your Email");
-    if (missing(trimSpaces(fields.ReferralMessage), messagePrompt))
+    if (missing(trimSpaces(fields.ReferralMessage), prompt.ReferralMessage))
         return QStringLiteral("Please Enter Your Message");
-    if (missing(trimSpaces(fields.FriendName), friendNamePrompt))
+    if (missing(trimSpaces(fields.FriendName), prompt.FriendName))
         return QStringLiteral("Please Enter Your Friend's Name");
-    if (missing(trimSpaces(fields.FriendEmail), friendEmailPrompt))
+    if (missing(trimSpaces(fields.FriendEmail), prompt.FriendEmail))
         return QStringLiteral("Please Enter Your Friend's Email");
     return {};
 }
 
 QString TellAFriend::referralAddress(const ReferralFields &fields)
 {
-    return SiteAddress::SiteBase() + u"/zel-free-kelvaro/ssd.php?page=zelor-refer-a-friend"
+    return SiteAddress::productFolder() + u"ssd.php?page=zelor-refer-a-friend"
         + u"&taf1=" + encoded(fields.ReferrerName)
         + u"&taf2=" + encoded(fields.ReferrerEmail)
         + u"&taf3=" + encoded(fields.ReferralMessage)

@@ -24,6 +24,10 @@ public:
 
     explicit TellAFriend(UrlOpener &opener);
 
+    // What the boxes show while the user has put nothing in them; a box
+    // still showing its prompt counts as empty.
+    static const ReferralFields &prompts();
+
     // The submit button: keeps the trimmed box texts, checks the two
     // addresses, then SubmitReferral(). Box texts in taf1..taf5 order.
     // Returns the failed check's message, or empty text when it was sent.

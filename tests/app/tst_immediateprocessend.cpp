@@ -1,13 +1,7 @@
+#include "app/ImmediateProcessEnd.h"
+
 #include <QProcess>
 #include <QTest>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LEAKS_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define LEAKS_CHECKED 1
-#endif
-#endif
 
 class TestImmediateProcessEnd : public QObject
 {
@@ -69,14 +63,12 @@ void TestImmediateProcessEnd::endsWithStatusAfterItsLastStep()
 
 void TestImmediateProcessEnd::leakFailsSanitizerRun()
 {
-#ifndef LEAKS_CHECKED
-    QSKIP("this build has no leak checker (the asan preset has)");
-#else
+    if (!ImmediateProcessEnd::checksLeaks())
+        QSKIP("this build has no leak checker (the asan preset has)");
     const Run run = runLeakyEnd({QStringLiteral("0"), QStringLiteral("leak")});
     QVERIFY2(run.status != 0, run.err.constData());
     QVERIFY2(run.err.contains("ERROR: LeakSanitizer"), run.err.constData());
     QCOMPARE(run.out, QByteArray("running\nbefore end\n"));
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestImmediateProcessEnd)

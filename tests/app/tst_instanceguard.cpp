@@ -2,13 +2,13 @@
 #include "ScriptedMessageBoxes.h"
 
 #include "app/InstanceGuard.h"
+#include "ProgramIdentity.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,7 +71,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString lockPath() const { return m_dir->filePath(QStringLiteral("ZelFreeKelvaro.lock")); }
+    QString lockPath() const { return m_dir->filePath(QStringLiteral(KELVARO_EXECUTABLE ".lock")); }
 };
 
 void TestInstanceGuard::init()
@@ -233,7 +233,7 @@ void TestInstanceGuard::unusableFolderDoesNotRefuseStart()
     // The lock's folder cannot exist: a plain file has its name. That says
     // nothing about other copies, so the program starts.
     QVERIFY(writeFile(m_dir->filePath(QStringLiteral("runtime")), "a file"));
-    InstanceGuard guard(m_dir->filePath(QStringLiteral("runtime/ZelFreeKelvaro.lock")));
+    InstanceGuard guard(m_dir->filePath(QStringLiteral("runtime/" KELVARO_EXECUTABLE ".lock")));
     ScriptedMessageBoxes messages;
     QVERIFY(guard.CheckPreviousInstance(messages));
     QVERIFY(messages.shown.isEmpty());
@@ -262,7 +262,7 @@ void TestInstanceGuard::oddEntryAtLockNameIsNoCopy()
 {
     QFETCH(QString, kind);
     std::unique_ptr<LockHolder> elsewhere;
-    const QString target = m_dir->filePath(QStringLiteral("elsewhere/ZelFreeKelvaro.lock"));
+    const QString target = m_dir->filePath(QStringLiteral("elsewhere/" KELVARO_EXECUTABLE ".lock"));
     QVERIFY(QDir().mkpath(QFileInfo(target).path()));
     if (kind == QStringLiteral("fifo")) {
 #ifdef Q_OS_UNIX
@@ -278,7 +278,7 @@ void TestInstanceGuard::oddEntryAtLockNameIsNoCopy()
         QVERIFY(QFile::link(target, lockPath()));
     } else {
 #ifdef Q_OS_UNIX
-        QVERIFY(writeFile(lockPath(), "12345\nZelFreeKelvaro\nhost\n"));
+        QVERIFY(writeFile(lockPath(), "12345\n" KELVARO_EXECUTABLE "\nhost\n"));
         QCOMPARE(::chown(QFile::encodeName(lockPath()).constData(), 65534, 65534), 0);
 #endif
     }
@@ -316,13 +316,13 @@ void TestInstanceGuard::lockFilePathFor_data()
 
     QTest::newRow("runtime folder is the user's own")
         << QStringLiteral("/run/user/1000") << QStringLiteral("/home/alice/.cache") << QStringLiteral("pc1")
-        << QStringLiteral("/run/user/1000/ZelFreeKelvaro.lock");
+        << QStringLiteral("/run/user/1000/" KELVARO_EXECUTABLE ".lock");
     QTest::newRow("no private runtime folder: the program's folder in the user's cache")
         << QString() << QStringLiteral("/home/alice/.cache") << QStringLiteral("pc1")
-        << QStringLiteral("/home/alice/.cache/ZelFreeKelvaro/ZelFreeKelvaro-pc1.lock");
+        << QStringLiteral("/home/alice/.cache/" KELVARO_EXECUTABLE "/" KELVARO_EXECUTABLE "-pc1.lock");
     QTest::newRow("another machine sharing the home gets another file")
         << QString() << QStringLiteral("/home/alice/.cache") << QStringLiteral("pc2")
-        << QStringLiteral("/home/alice/.cache/ZelFreeKelvaro/ZelFreeKelvaro-pc2.lock");
+        << QStringLiteral("/home/alice/.cache/" KELVARO_EXECUTABLE "/" KELVARO_EXECUTABLE "-pc2.lock");
     QTest::newRow("neither: no lock") << QString() << QString() << QStringLiteral("pc1") << QString();
 }
 
@@ -340,7 +340,7 @@ void TestInstanceGuard::defaultLockIsInUsersRuntimeFolder()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         QSKIP("run through ctest, which gives the test its own XDG_RUNTIME_DIR");
-    QCOMPARE(InstanceGuard::defaultLockFilePath(), runtime + QStringLiteral("/ZelFreeKelvaro.lock"));
+    QCOMPARE(InstanceGuard::defaultLockFilePath(), runtime + QStringLiteral("/" KELVARO_EXECUTABLE ".lock"));
     QCOMPARE(InstanceGuard().lockFilePath(), InstanceGuard::defaultLockFilePath());
 }
 
@@ -392,10 +392,10 @@ void TestInstanceGuard::runtimeFolderOthersMayWriteIsPassedOver()
     qputenv("TMPDIR", QFile::encodeName(shared));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
 
-    const QString folder = inCache ? cache + QStringLiteral("/ZelFreeKelvaro") : standIn;
+    const QString folder = inCache ? cache + QStringLiteral("/" KELVARO_EXECUTABLE) : standIn;
     const QString expected = folder
-        + (inCache ? u"/ZelFreeKelvaro-" + QSysInfo::machineHostName() + u".lock"
-                   : QStringLiteral("/ZelFreeKelvaro.lock"));
+        + (inCache ? u"/" KELVARO_EXECUTABLE "-" + QSysInfo::machineHostName() + u".lock"
+                   : QStringLiteral("/" KELVARO_EXECUTABLE ".lock"));
     QCOMPARE(InstanceGuard::defaultLockFilePath(), expected);
     InstanceGuard guard;
     QVERIFY(guard.tryAcquire());

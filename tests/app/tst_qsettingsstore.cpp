@@ -1,12 +1,12 @@
 #include "LockHolder.h"
 
 #include "app/QSettingsStore.h"
+#include "ProgramIdentity.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
@@ -37,6 +37,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 bool age(const QString &path, qint64 seconds)
@@ -268,18 +274,34 @@ void TestQSettingsStore::damagedFileFailsRead()
 void TestQSettingsStore::randomBytesNeverCrash()
 {
     // QSettings reads most binary garbage without complaint (the update
-    // reminder rejects what does not parse). Over a damaged file a write
-    // either reports failure or really replaces the value.
+    // reminder rejects what does not parse). Over a damaged file a read
+    // changes nothing. A write either really replaces the value, or reports
+    // failure: QSettings then often has rewritten the file with what it could
+    // parse plus the new value, and still reports the format error it met.
+    // Either way what reads back afterwards is the new value, the old one or
+    // nothing of ours, never a third value. (Whether a damaged file reads as
+    // a failure or as empty can change within one process: QSettings parses
+    // a file once and keeps it, and only the first parse reports the error.)
+    // Each round has a file of its own, as a start of the program would.
+    const QString section = QStringLiteral("Settings");
+    const QString key = QStringLiteral("k");
     QRandomGenerator random(20261212);
     for (int round = 0; round < 20; ++round) {
         QByteArray bytes(1 + random.bounded(4096), Qt::Uninitialized);
         for (char &b : bytes)
             b = char(random.bounded(256));
-        QVERIFY(writeFile(path(QStringLiteral("s.ini")), bytes));
-        QSettingsStore store(path(QStringLiteral("s.ini")));
-        store.read(QStringLiteral("Settings"), QStringLiteral("k"));
-        if (store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")))
-            QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
+        const QString file = path(QStringLiteral("s%1.ini").arg(round));
+        QVERIFY(writeFile(file, bytes));
+        QSettingsStore store(file);
+        const std::optional<QString> before = store.read(section, key);
+        QCOMPARE(readFile(file), bytes);
+        const bool written = store.write(section, key, QStringLiteral("v"));
+        const std::optional<QString> after = QSettingsStore(file).read(section, key);
+        if (written)
+            QCOMPARE(after, QStringLiteral("v"));
+        else
+            QVERIFY2(!after || after->isEmpty() || after == before || after == QStringLiteral("v"),
+                     qPrintable(u"read back after a failed write: " + *after));
     }
 }
 
@@ -325,7 +347,7 @@ void TestQSettingsStore::wrongKindAtAPathFailsWithoutWaiting()
         QVERIFY(QFile::link(path(QStringLiteral("nowhere")), planted));
     } else {
 #ifdef Q_OS_UNIX
-        QVERIFY(writeFile(planted, "1\nZelFreeKelvaro\nhost\n"));
+        QVERIFY(writeFile(planted, "1\n" KELVARO_EXECUTABLE "\nhost\n"));
         QVERIFY(age(planted, 3600));
         if (what == QStringLiteral("foreign"))
             QCOMPARE(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);

@@ -1,12 +1,13 @@
+#include "FixedClock.h"
 #include "MemorySettingsStore.h"
 #include "RecordingUrlOpener.h"
 #include "ScriptedMessageBoxes.h"
 
-#include "app/Clock.h"
 #include "app/QSettingsStore.h"
 #include "app/SettingsCodec.h"
 #include "app/UpdateReminder.h"
 #include "web/PageLauncher.h"
+#include "ProgramIdentity.h"
 
 #include <QFile>
 #include <QLocale>
@@ -14,13 +15,6 @@
 #include <QTest>
 
 namespace {
-
-class SetClock final : public Clock
-{
-public:
-    QDate today() const override { return day; }
-    QDate day;
-};
 
 // Notes what the store holds at the moment the browser is asked to open.
 class StoreWatchingOpener final : public UrlOpener
@@ -73,7 +67,7 @@ struct Harness
     }
 
     MemorySettingsStore settings;
-    SetClock clock;
+    FixedClock clock;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;
     PageLauncher pages{opener};
@@ -233,7 +227,7 @@ void TestUpdateReminder::savesBeforeOpeningPage()
     MemorySettingsStore settings;
     settings.values.insert({UpdateReminder::section(), UpdateReminder::storedKey()},
                            scrambledDate(startDay.addDays(-20)));
-    SetClock clock;
+    FixedClock clock;
     clock.day = startDay;
     ScriptedMessageBoxes messages;
     StoreWatchingOpener opener(settings);
@@ -349,8 +343,8 @@ void TestUpdateReminder::realStoreAcrossRuns()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QSettingsStore settings(dir.filePath(QStringLiteral("ZelFreeKelvaro.conf")));
-    SetClock clock;
+    QSettingsStore settings(dir.filePath(QStringLiteral(KELVARO_EXECUTABLE ".conf")));
+    FixedClock clock;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;
     PageLauncher pages(opener);
@@ -387,7 +381,7 @@ void TestUpdateReminder::realStoreWithDamagedFileAsksNothing()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("ZelFreeKelvaro.conf"));
+    const QString path = dir.filePath(QStringLiteral(KELVARO_EXECUTABLE ".conf"));
     QSettingsStore settings(path);
     // Due for a question if the value were intact.
     QVERIFY(settings.write(UpdateReminder::section(), UpdateReminder::storedKey(),
@@ -410,7 +404,7 @@ void TestUpdateReminder::realStoreWithDamagedFileAsksNothing()
     QCOMPARE(file.write(content), content.size());
     file.close();
 
-    SetClock clock;
+    FixedClock clock;
     clock.day = startDay;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;
@@ -433,8 +427,8 @@ void TestUpdateReminder::realStoreThatCannotBeWrittenEndsQuietly()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     // The settings folder cannot be made: a file has its name.
-    QSettingsStore settings(dir.filePath(QStringLiteral("config/ZelFreeKelvaro.conf")));
-    SetClock clock;
+    QSettingsStore settings(dir.filePath(QStringLiteral("config/" KELVARO_EXECUTABLE ".conf")));
+    FixedClock clock;
     clock.day = startDay;
     ScriptedMessageBoxes messages;
     RecordingUrlOpener opener;

@@ -37,7 +37,7 @@ def encoded(value):
 def stored_date(config_home):
     """The date the program stored, undoing the settings scrambling (every
     character's code is stored 85 higher)."""
-    path = os.path.join(config_home, "ZelFreeKelvaro.conf")
+    path = os.path.join(config_home, kx.SETTINGS_FILE)
     with open(path, encoding="utf-8") as f:
         # Not splitlines(): stored characters such as U+0085 count as line ends there.
         lines = f.read().split("\n")

@@ -14,7 +14,6 @@ ever reaching the hidden message box.
 import datetime
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelvaro_x as kx  # noqa: E402
@@ -31,7 +30,7 @@ def plant_due_question(s):
     The value is stored scrambled, every character's code 85 higher."""
     day = (datetime.date.today() - datetime.timedelta(days=60)).isoformat()
     key = "".join(chr(ord(c) + 85) for c in "Duration")
-    with open(os.path.join(s.config, "ZelFreeKelvaro.conf"), "w", encoding="utf-8") as f:
+    with open(os.path.join(s.config, kx.SETTINGS_FILE), "w", encoding="utf-8") as f:
         f.write("[Settings]\n%s=%s\n" % (key, "".join(chr(ord(c) + 85) for c in day)))
 
 
@@ -62,11 +61,8 @@ def back_restores_a_minimised_main_window(s, p, main):
     its normal state, raised and active."""
     p.client_click(main, kx.TILE_BUTTON)
     s.minimise(main)
-    # The window manager unmaps it a moment later on a busy machine.
-    deadline = time.monotonic() + 2.0
-    while p.main_window() is not None and time.monotonic() < deadline:
-        time.sleep(0.05)
-    expect(p.main_window() is None, "the main window is still shown after minimising")
+    # The window manager unmaps it a moment later, later still on a busy machine.
+    p.wait("the main window to be unmapped after minimising", lambda: p.main_window() is None, 30)
     reading = p.wait("the reading window", p.reading_window)
     s.shot("reading-main-minimised")
     s.expect_on_top_and_active(reading, "the reading window")

@@ -11,9 +11,9 @@ states, actions and relations, and their actions performed.
 import os
 import time
 
-from kelvaro_x import Failure, log
+from kelvaro_x import PROGRAM, Failure, log
 
-APP_NAME = "ZelFreeKelvaro"
+APP_NAME = PROGRAM
 
 _pyatspi = None
 

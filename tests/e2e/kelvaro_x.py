@@ -31,11 +31,14 @@ import tempfile
 import time
 import urllib.parse
 
-TITLE = "Zel Kelvaro v1.25"   # every window of the program
-BOX_CAPTION = "Zel Kelvaro"   # its message boxes
-# The build's site base reaches the tests through the environment (see the
-# tests' CMakeLists), so a build configured for another site checks that one.
-SITE = os.environ.get("KELVARO_SITE_BASE", "https://www.orrinsoftwares.com") + "/zel-free-kelvaro/"
+# The program's names and site reach the tests through the environment, from
+# the build's one statement of them (see the tests' CMakeLists), so a build
+# configured for another version, name or site checks that one.
+PROGRAM = os.environ["KELVARO_EXECUTABLE"]
+SETTINGS_FILE = PROGRAM + ".conf"
+BOX_CAPTION = os.environ["KELVARO_TITLE"]   # the program's message boxes
+TITLE = BOX_CAPTION + " v" + os.environ["KELVARO_VERSION"]   # every window of the program
+SITE = os.environ["KELVARO_SITE_BASE"] + "/" + os.environ["KELVARO_SITE_FOLDER"] + "/"
 SITE_HOST = urllib.parse.urlsplit(SITE).hostname  # as the windows' texts name the site
 
 SCREEN = (1280, 1024)
@@ -750,9 +753,13 @@ class Program:
         """File > Exit by its access keys; returns the exit screen."""
         self.s.key(win, "alt+f", "x")
         screen = self.wait("the exit screen", self.exit_screen, 30)
-        others = [w for w in self.own() if w.id != screen.id]
-        if others:
-            raise Failure("windows still mapped beside the exit screen: %r" % others)
+        # The windows before it go as it comes; on a busy machine their
+        # unmapping may trail its mapping, so this waits for them to go.
+        others = lambda: [w for w in self.own() if w.id != screen.id]
+        try:
+            self.wait("the other windows to go", lambda: not others(), 30)
+        except Failure:
+            raise Failure("windows still mapped beside the exit screen: %r" % others())
         return screen
 
     def leave_by_exit_screen(self, screen):

@@ -31,7 +31,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import kelvaro_x as kx  # noqa: E402
 from kelvaro_x import expect, log  # noqa: E402
 
-SETTINGS = "ZelFreeKelvaro.conf"
+SETTINGS = kx.SETTINGS_FILE
 # The section and the scrambled key of the one stored value (every code + 85).
 KEY_LINE_START = "[Settings]\n%99%CA%C7%B6%C9%BE%C4%C3="
 
@@ -223,7 +223,7 @@ def case_settings_lock_unreadable(s):
     program must not wait for the lock to go."""
     s.give_to_user()
     lock = os.path.join(s.config, SETTINGS + ".lock")
-    write_bytes(lock, b"12345\nZelFreeKelvaro\nhost\n")
+    write_bytes(lock, ("12345\n%s\nhost\n" % kx.PROGRAM).encode())
     if s.user:
         os.chown(lock, s.user.pw_uid, s.user.pw_gid)
     os.chmod(lock, 0)
@@ -264,12 +264,24 @@ def cut(text, units):
     return "".join(out)
 
 
-def paste(s, win, text):
-    """Puts text on the clipboard and pastes it with Ctrl+V into the box that
-    has the focus. The xclip that owns the clipboard logs every request it
-    serves; the paste is over once the program has asked for the text and
-    then stayed quiet a while (it may ask for the list of formats first),
-    and the program handles its next input only after that."""
+def dark_pixels(s, win, point):
+    """How many dark pixels the inside of the text box at point shows (the
+    boxes are black on white): the blinking caret makes at most a dozen,
+    a line of text far more."""
+    x, y = point
+    path = os.path.join(s.root, "box.png")
+    s.tool(["import", "-window", hex(win.id), "-crop", "200x12+%d+%d" % (x - 100, y - 6), "+repage", path],
+           timeout=30)
+    r = s.tool(["convert", path, "-colorspace", "Gray", "-threshold", "50%", "-negate",
+                "-format", "%[fx:round(mean*w*h)]", "info:"])
+    return int(r.stdout.strip())
+
+
+def paste(s, win, box, text):
+    """Puts text on the clipboard and pastes it with Ctrl+V into the empty
+    box at point box, which has the focus. The program sets a box's text only
+    once it has received the whole clipboard text, so the paste is over when
+    the box, empty before, shows text."""
     source = os.path.join(s.root, "clipboard.txt")
     with open(source, "w", encoding="utf-8", newline="") as f:
         f.write(text)
@@ -288,14 +300,12 @@ def paste(s, win, text):
     as_read = text.replace("\r\n", "\n").replace("\r", "\n")
     s.wait_for("the clipboard to hold the text", lambda: s.tool(
         ["xclip", "-display", s.display, "-selection", "clipboard", "-o"], ok_status=(0, 1)).stdout == as_read, 30)
+    # The prompt goes when the box takes the focus.
+    s.wait_for("the box to be empty", lambda: dark_pixels(s, win, box) <= 20, 30)
     before = requests()
     s.key(win, "ctrl+v")
     s.wait_for("the program to ask for the text", lambda: requests() > before, 60)
-    last, quiet_since = requests(), time.monotonic()
-    while time.monotonic() - quiet_since < 1.5:
-        time.sleep(0.1)
-        if requests() != last:
-            last, quiet_since = requests(), time.monotonic()
+    s.wait_for("the pasted text to show in the box", lambda: dark_pixels(s, win, box) > 40, 60)
     owner.terminate()
     owner.wait(10)
 
@@ -321,7 +331,7 @@ def case_long_referral_entries(s):
     s.focus(screen)
     for box in ("name", "email", "friend_name", "friend_email"):
         s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
-        paste(s, screen, pasted[box])
+        paste(s, screen, kx.EXIT_SCREEN_BOXES[box], pasted[box])
     s.shot("pasted")
     s.click(screen, *kx.REFER_BUTTON)
     expect(p.message_box() is None, "a message came up: %r" % p.own())
@@ -360,7 +370,7 @@ def case_pasted_control_characters(s):
     s.focus(screen)
     for box in ("name", "email", "friend_name", "friend_email"):
         s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
-        paste(s, screen, pasted[box])
+        paste(s, screen, kx.EXIT_SCREEN_BOXES[box], pasted[box])
     s.shot("pasted")
     s.click(screen, *kx.REFER_BUTTON)
     expect(p.message_box() is None, "a message came up: %r" % p.own())
@@ -372,8 +382,8 @@ def case_pasted_control_characters(s):
 
     # A tab inside an address shows as a space, so it is refused as one.
     s.click(screen, *kx.EXIT_SCREEN_BOXES["email"])
-    s.key(screen, "ctrl+a")
-    paste(s, screen, "ann\t@example.de")
+    s.key(screen, "ctrl+a", "BackSpace")
+    paste(s, screen, kx.EXIT_SCREEN_BOXES["email"], "ann\t@example.de")
     box = p.wait_box()
     s.shot("space-refused")
     s.key(box, "Return")
@@ -588,7 +598,7 @@ def case_killed_copy(s):
     take it for a running copy."""
     first = kx.Program(s, s.launch("killed"))
     first.wait_main()
-    lock = os.path.join(s.runtime, "ZelFreeKelvaro.lock")
+    lock = os.path.join(s.runtime, kx.PROGRAM + ".lock")
     expect(os.path.exists(lock), "no lock file while running: %r" % os.listdir(s.runtime))
     os.kill(first.proc.pid, signal.SIGKILL)
     first.proc.wait()
@@ -603,9 +613,9 @@ def case_stale_lock_with_reused_pid(s):
     """A lock file from a copy that died before a restart, whose process id
     now belongs to another running program."""
     other = s.track(["sleep", "600"])
-    lock = os.path.join(s.runtime, "ZelFreeKelvaro.lock")
+    lock = os.path.join(s.runtime, kx.PROGRAM + ".lock")
     # What the guard writes: process id, program name, host name.
-    write_bytes(lock, ("%d\nZelFreeKelvaro\n%s\n" % (other.pid, os.uname().nodename)).encode())
+    write_bytes(lock, ("%d\n%s\n%s\n" % (other.pid, kx.PROGRAM, os.uname().nodename)).encode())
     p = kx.Program(s, s.launch())
     no_question_and_usable(s, p, "reused-pid")
 
@@ -631,7 +641,7 @@ def plant_live_copy(s, shared, lock):
     of the right form and holding the lock at the system level."""
     own = os.path.join(shared, "other-bin")
     other(["mkdir", "-m", "755", own])
-    fake = os.path.join(own, "ZelFreeKelvaro")
+    fake = os.path.join(own, kx.PROGRAM)
     other(["cp", "/bin/sleep", fake])
     holder = s.track(as_other(["flock", lock, fake, "600"]))
 
@@ -644,8 +654,8 @@ def plant_live_copy(s, shared, lock):
         return next((pid for pid in pids if os.readlink("/proc/%d/exe" % pid) == fake), None)
 
     pid = s.wait_for("the other user's process", child, 30)
-    other(["sh", "-c", "printf '%%d\\nZelFreeKelvaro\\n%%s\\n' %d %s > %s"
-           % (pid, os.uname().nodename, lock)])
+    other(["sh", "-c", "printf '%%d\\n%s\\n%%s\\n' %d %s > %s"
+           % (kx.PROGRAM, pid, os.uname().nodename, lock)])
 
 
 PLANTS = {
@@ -673,7 +683,7 @@ def planted_lock_case(what):
         try:
             os.chmod(shared, 0o1777)
             other(["mkdir", "-m", "700", os.path.join(shared, "runtime-" + me)])
-            lock = os.path.join(shared, "ZelFreeKelvaro-%s.lock" % me)
+            lock = os.path.join(shared, "%s-%s.lock" % (kx.PROGRAM, me))
             PLANTS[what](s, shared, lock)
             before = {n: kind(os.path.join(shared, n)) for n in os.listdir(shared)}
             env = {"XDG_RUNTIME_DIR": None, "TMPDIR": shared, "USER": me}
@@ -682,7 +692,7 @@ def planted_lock_case(what):
             first.wait("the main window or a message", lambda: first.main_window() or first.message_box(), 60)
             expect(first.message_box() is None, "the first copy was refused: %r" % first.own())
             main = first.wait_main()
-            folder = os.path.join(s.home, ".cache", "ZelFreeKelvaro")
+            folder = os.path.join(s.home, ".cache", kx.PROGRAM)
             expect(os.path.isdir(folder) and mode(folder) == 0o700 and os.listdir(folder),
                    "no lock in the user's own folder %s" % folder)
 

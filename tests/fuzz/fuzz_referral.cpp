@@ -9,9 +9,9 @@
 #include "web/ReferralFields.h"
 #include "web/SiteAddress.h"
 #include "web/TellAFriend.h"
+#include "ProgramIdentity.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -87,7 +87,7 @@ bool isUpperHex(QChar ch)
 void checkAddress(const ReferralFields &fields)
 {
     const QString address = TellAFriend::referralAddress(fields);
-    const QString start = SiteAddress::SiteBase() + u"/zel-free-kelvaro/ssd.php?";
+    const QString start = SiteAddress::SiteBase() + u"/" KELVARO_SITE_FOLDER "/ssd.php?";
     if (!address.startsWith(start))
         fail("address does not go to the referral page", address);
 

@@ -1,6 +1,7 @@
+#include "FixedClock.h"
 #include "MemorySettingsStore.h"
+#include "QueuedWork.h"
 #include "TestApp.h"
-#include "app/Clock.h"
 #include "app/CoBrandChoice.h"
 #include "app/InstanceGuard.h"
 #include "app/SettingsCodec.h"
@@ -8,6 +9,7 @@
 #include "app/UpdateReminder.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"
+#include "ProgramIdentity.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,22 +17,16 @@
 
 namespace {
 
-class FixedClock final : public Clock
-{
-public:
-    QDate day{2026, 12, 12};
-    QDate today() const override { return day; }
-};
-
 // A whole start-up with its collaborators, the lock in a private folder.
 struct StartupRig
 {
     StartupRig()
-        : guard(lockDir.filePath(QStringLiteral("ZelFreeKelvaro.lock")))
+        : guard(lockDir.filePath(QStringLiteral(KELVARO_EXECUTABLE ".lock")))
         , reminder(store, clock, app.messages, app.services.pages)
         , coBrand(app.random)
         , startup(*app.forms, guard, reminder, coBrand)
     {
+        clock.day = QDate(2026, 12, 12);
     }
 
     void storeDate(QDate date)
@@ -112,7 +108,7 @@ void TestStartup::firstRunStoresItsDay()
     // Stored once, as the day of the start.
     rig.clock.day = rig.clock.day.addDays(1);
     rig.startup.finishDeferredWork();
-    QTest::qWait(50);
+    QVERIFY(waitForQueuedWork());
     QCOMPARE(rig.store.writes, 1);
     QCOMPARE(rig.store.values.value({UpdateReminder::section(), UpdateReminder::storedKey()}),
              SettingsCodec::EncodeSetting(QStringLiteral("2026-12-12")));
@@ -135,7 +131,7 @@ void TestStartup::reminderComesBeforeTheMainWindow()
     QVERIFY(!mainShownDuringQuestion);
     QVERIFY(rig.app.forms->frmMain().isVisible());
     QCOMPARE(rig.app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=download-web-page")});
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=download-web-page")});
 }
 
 void TestStartup::secondCopyIsRefused()

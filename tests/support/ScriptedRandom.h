@@ -16,6 +16,10 @@ public:
         return values.size() > 1 ? values.takeFirst() : values.first();
     }
 
+    // The value that draws the given tile (1 to 42): the middle of its 1/42
+    // share.
+    static float valueFor(int tile) { return (float(tile) - 0.5f) / 42.0f; }
+
     QList<float> values;
     int seedings = 0;
 };

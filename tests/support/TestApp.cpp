@@ -1,7 +1,7 @@
 #include "TestApp.h"
 
 #include "ui/AboutBox.h"
-#include "ui/AccessibleFactory.h"
+#include "ui/ApplicationSetup.h"
 #include "ui/DisplayWindow.h"
 #include "ui/ExitScreen.h"
 #include "ui/MainWindow.h"
@@ -16,7 +16,7 @@ TestApp::TestApp()
     , forms(std::make_unique<Forms>(services, processEnd))
 {
     services.pause = [](int) {};
-    installAccessibleFactory(); // as the program does at start
+    setUpApplication(); // as the program does at start
 }
 
 TestApp::~TestApp()

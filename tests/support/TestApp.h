@@ -7,6 +7,8 @@
 #include "ScriptedRandom.h"
 #include "ui/Forms.h"
 
+#include <QMetaType>
+
 #include <memory>
 
 class AboutBox;
@@ -14,6 +16,7 @@ class QWidget;
 
 // The windows a table of cases can name.
 enum class AppWindow { Main, Display, About, ExitScreen };
+Q_DECLARE_METATYPE(AppWindow)
 
 // A whole program's worth of windows wired to recorders: the browser, the
 // message boxes, the random values, the pause and the process end are the

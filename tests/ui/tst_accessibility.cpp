@@ -7,6 +7,7 @@
 #include "ui/LinkLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
+#include "ProgramIdentity.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -21,11 +22,6 @@
 // and relations, and that an action does what a click does.
 
 namespace {
-
-float valueFor(int tile)
-{
-    return (float(tile) - 0.5f) / 42.0f;
-}
 
 QAccessibleInterface *accessible(QObject *object)
 {
@@ -92,8 +88,6 @@ int firstTileWith(TileAttributes::Panel panel)
 
 } // namespace
 
-Q_DECLARE_METATYPE(AppWindow)
-
 class TestAccessibility : public QObject
 {
     Q_OBJECT
@@ -141,7 +135,7 @@ void TestAccessibility::linksArePressableLinks()
     QVERIFY(!hiddenFromReaders(link));
     QVERIFY(press(link));
     QCOMPARE(app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=") + page});
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=") + page});
 }
 
 void TestAccessibility::onlyTheOfferInFrontIsExposed()
@@ -209,7 +203,7 @@ void TestAccessibility::readingIsHeard()
 {
     QFETCH(int, tile);
     TestApp app;
-    app.random.values = {valueFor(tile)};
+    app.random.values = {ScriptedRandom::valueFor(tile)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();
@@ -290,7 +284,7 @@ void TestAccessibility::exitScreenIsAWindow()
     ExitScreen &screen = app.forms->frmExitScreen();
     screen.show();
     QVERIFY(accessible(&screen)->role() == QAccessible::Window || accessible(&screen)->role() == QAccessible::Dialog);
-    QCOMPARE(name(&screen), QStringLiteral("Zel Kelvaro v1.25"));
+    QCOMPARE(name(&screen), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
 
     auto *icon = screen.findChild<PictureBox *>(QStringLiteral("picExitScreenIcon"));
     QCOMPARE(accessible(icon)->role(), QAccessible::Graphic);

@@ -1,11 +1,33 @@
+#include "QueuedWork.h"
 #include "ui/AfterFirstFrame.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Counts the paint events a widget gets from now on.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
 
 class TestAfterFirstFrame : public QObject
 {
@@ -36,11 +58,15 @@ void TestAfterFirstFrame::runsOnceAfterTheFirstFrame()
     QVERIFY(paintedBefore);
     QVERIFY(after.hasRun());
 
-    window.update();
+    // Later frames start nothing: once they are painted and what they queued
+    // has run, the work still ran once.
+    PaintCounter paints(&window);
     window.hide();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(20);
+    QTRY_VERIFY(paints.count >= 1);
+    window.update();
+    QTRY_VERIFY(paints.count >= 2);
+    QVERIFY(waitForQueuedWork());
     QCOMPARE(runs, 1);
 }
 
@@ -50,7 +76,13 @@ void TestAfterFirstFrame::runsAtTheTimeLimitWhenNoFrameComes()
     int runs = 0;
     AfterFirstFrame after(&window, [&] { ++runs; }, 50ms);
     QTRY_COMPARE(runs, 1);
-    QTest::qWait(100);
+    QVERIFY(after.hasRun());
+    // A frame that comes after the limit starts nothing more.
+    PaintCounter paints(&window);
+    window.show();
+    QTRY_VERIFY(paints.count >= 1);
+    QVERIFY(waitForQueuedWork());
+    after.runNow();
     QCOMPARE(runs, 1);
 }
 
@@ -65,7 +97,7 @@ void TestAfterFirstFrame::runNowRunsItOnce()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     delete window; // nor does the window going before the object
     after.runNow();
-    QTest::qWait(20);
+    QVERIFY(waitForQueuedWork());
     QCOMPARE(runs, 1);
 }
 

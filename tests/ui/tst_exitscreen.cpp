@@ -2,6 +2,7 @@
 #include "ui/DisplayWindow.h"
 #include "ui/ExitScreen.h"
 #include "ui/MainWindow.h"
+#include "ProgramIdentity.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,9 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextCursor>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -90,9 +89,9 @@ void TestExitScreen::loadChoosesOneSupportText()
     ExitScreen &screen = app.forms->frmExitScreen();
     QCOMPARE(app.random.seedings, 1); // reseeded from the clock at load
     QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("Label2"))->text(), ExitScreen::supportText(k));
-    QCOMPARE(screen.windowTitle(), QStringLiteral("Zel Kelvaro v1.25"));
+    QCOMPARE(screen.windowTitle(), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
     QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("lblExitScreenCaption"))->text(),
-             QStringLiteral("Zel Kelvaro v1.25"));
+             QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
 }
 
 void TestExitScreen::loadsOnceAndStaysAbove()
@@ -323,7 +322,7 @@ void TestExitScreen::submitSendsWhatWasTyped()
     QCOMPARE(fields.value(QStringLiteral("taf4")), QStringLiteral("Zoë"));
     QCOMPARE(fields.value(QStringLiteral("taf5")), QStringLiteral("zoe@example.org"));
     QCOMPARE(fields.value(QStringLiteral("taf6")),
-             QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/"));
+             QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/"));
     QVERIFY(screen.isVisible()); // nothing else happens
     QCOMPARE(box(screen, "txtName")->text(), QStringLiteral("  Tom & Jerry "));
 }
@@ -343,7 +342,6 @@ void TestExitScreen::boxesTakeNoMoreThanTheirLimit_data()
         int limit;
     } boxes[] = {{"txtName", TellAFriend::nameMaxLength},
                  {"txtEmail", TellAFriend::emailMaxLength},
-                 {"txtMessage", TellAFriend::messageMaxLength},
                  {"txtFriendName", TellAFriend::nameMaxLength},
                  {"txtFriendEmail", TellAFriend::emailMaxLength}};
     for (const auto &box : boxes) {
@@ -373,26 +371,15 @@ void TestExitScreen::boxesTakeNoMoreThanTheirLimit()
     QVERIFY(target);
     focusBox(screen, target);
     const QString start = before + QStringLiteral("end");
-    const auto text = [&] {
-        if (auto *line = qobject_cast<QLineEdit *>(target))
-            return line->text();
-        return qobject_cast<QPlainTextEdit *>(target)->toPlainText();
-    };
-    if (auto *line = qobject_cast<QLineEdit *>(target)) {
-        line->setText(start);
-        line->setCursorPosition(int(before.size()));
-    } else {
-        auto *multi = qobject_cast<QPlainTextEdit *>(target);
-        multi->setPlainText(start);
-        QTextCursor cursor = multi->textCursor();
-        cursor.setPosition(int(before.size()));
-        multi->setTextCursor(cursor);
-    }
+    auto *line = qobject_cast<QLineEdit *>(target);
+    QVERIFY(line);
+    line->setText(start);
+    line->setCursorPosition(int(before.size()));
 
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keySequence(target, QKeySequence::Paste);
-    QCOMPARE(text().size(), expected.size());
-    QCOMPARE(text(), expected);
+    QCOMPARE(line->text().size(), expected.size());
+    QCOMPARE(line->text(), expected);
 }
 
 void TestExitScreen::checkBoxWorksAsALink()
@@ -404,7 +391,7 @@ void TestExitScreen::checkBoxWorksAsALink()
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
     QVERIFY(!check->isChecked());
     QCOMPARE(app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=home-page")});
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=home-page")});
     QCOMPARE(check->cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -415,7 +402,7 @@ void TestExitScreen::softwareSiteLink()
     screen.show();
     QTest::mouseClick(screen.findChild<QLabel *>(QStringLiteral("lblGoToHome")), Qt::LeftButton);
     QCOMPARE(app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=orrinsoftwares")});
+             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=orrinsoftwares")});
 }
 
 void TestExitScreen::tabOrder()

@@ -80,8 +80,6 @@ QImage grab(QWidget *window)
 
 } // namespace
 
-Q_DECLARE_METATYPE(AppWindow)
-
 class TestFocusMarks : public QObject
 {
     Q_OBJECT

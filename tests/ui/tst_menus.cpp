@@ -3,6 +3,7 @@
 #include "ui/DisplayWindow.h"
 #include "ui/ExitScreen.h"
 #include "ui/MainWindow.h"
+#include "ProgramIdentity.h"
 
 #include <QAction>
 #include <QMenu>
@@ -133,7 +134,7 @@ void TestMenus::itemDoesItsJob()
         QVERIFY(app.forms->frmExitScreen().isHidden());
     } else {
         QCOMPARE(app.opener.opened,
-                 QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/zel-free-kelvaro/ssd.php?page=") + outcome});
+                 QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=") + outcome});
         QVERIFY(window->isVisible()); // opening a page changes nothing on screen
     }
 }

@@ -1,3 +1,5 @@
+#include "ProgramIdentity.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
@@ -15,7 +17,7 @@ namespace {
 
 QString themeIcon(int size)
 {
-    return QStringLiteral(KELVARO_RESOURCES_DIR "/icons/hicolor/%1x%1/apps/com.orrinsoftwares.ZelKelvaro.png").arg(size);
+    return QStringLiteral(KELVARO_RESOURCES_DIR "/icons/hicolor/%1x%1/apps/" KELVARO_APP_ID ".png").arg(size);
 }
 
 // How much of each of 4 x 4 cells the icon covers, 0 to 1.

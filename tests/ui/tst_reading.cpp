@@ -7,6 +7,7 @@
 #include "ui/ExitScreen.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
+#include "ProgramIdentity.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,12 +22,6 @@
 #include <QWindow>
 
 namespace {
-
-// The value of r that draws tile n: the middle of its 1/42 share.
-float valueFor(int tile)
-{
-    return (float(tile) - 0.5f) / 42.0f;
-}
 
 QString text(QWidget *window, const char *name)
 {
@@ -91,7 +86,7 @@ void TestReading::readingShowsTheDrawnTile()
 {
     QFETCH(int, tile);
     TestApp app;
-    app.random.values = {valueFor(tile)};
+    app.random.values = {ScriptedRandom::valueFor(tile)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     int pauses = 0;
@@ -148,7 +143,7 @@ void TestReading::backReturnsForTheNextReading()
 {
     QFETCH(bool, byMenu);
     TestApp app;
-    app.random.values = {valueFor(39), valueFor(3)}; // a wind, then a bamboo tile
+    app.random.values = {ScriptedRandom::valueFor(39), ScriptedRandom::valueFor(3)}; // a wind, then a bamboo tile
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();
@@ -177,7 +172,7 @@ void TestReading::backReturnsForTheNextReading()
 void TestReading::exitScreenPassesThroughBack()
 {
     TestApp app;
-    app.random.values = {valueFor(1)};
+    app.random.values = {ScriptedRandom::valueFor(1)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();
@@ -199,7 +194,7 @@ void TestReading::mainWindowComesBackAsItWas()
 {
     QFETCH(QPoint, place);
     TestApp app;
-    app.random.values = {valueFor(39), valueFor(3)};
+    app.random.values = {ScriptedRandom::valueFor(39), ScriptedRandom::valueFor(3)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -221,7 +216,7 @@ void TestReading::mainWindowComesBackAsItWas()
         QCOMPARE(main.pos(), before);
         QCOMPARE(main.windowHandle()->position(), main.geometry().topLeft());
         QCOMPARE(main.size(), size);
-        QCOMPARE(main.windowHandle()->title(), QStringLiteral("Zel Kelvaro v1.25"));
+        QCOMPARE(main.windowHandle()->title(), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
         QVERIFY(!main.windowHandle()->icon().isNull());
         QVERIFY(!(main.windowHandle()->flags() & Qt::WindowMinimizeButtonHint));
         QCOMPARE(main.windowHandle()->minimumSize(), main.windowHandle()->maximumSize());
@@ -253,7 +248,7 @@ void TestReading::backRestoresAMinimisedMainWindow()
 void TestReading::menuDuringThePauseRunsFirst()
 {
     TestApp app;
-    app.random.values = {valueFor(20)};
+    app.random.values = {ScriptedRandom::valueFor(20)};
     app.services.pause = [](int) { Pause(1); };
     MainWindow &main = app.forms->frmMain();
     main.show();
@@ -284,7 +279,7 @@ void TestReading::menuDuringThePauseRunsFirst()
 void TestReading::menuOpenWhenThePauseEnds()
 {
     TestApp app;
-    app.random.values = {valueFor(20), valueFor(21)};
+    app.random.values = {ScriptedRandom::valueFor(20), ScriptedRandom::valueFor(21)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -354,7 +349,7 @@ void TestReading::missingPictureKeepsTheDesignedOne()
 void TestReading::copyPutsTheReadingOnTheClipboard()
 {
     TestApp app;
-    app.random.values = {valueFor(36)}; // Seasons Spring
+    app.random.values = {ScriptedRandom::valueFor(36)}; // Seasons Spring
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();

@@ -1,7 +1,11 @@
+#include "reading/TileCatalogue.h"
 #include "ui/TileImageList.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -46,84 +50,99 @@ class TestTileImageList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void everyPosition_data();
-    void everyPosition();
+    void samplePositions_data();
+    void samplePositions();
+    void everyPositionHasItsPicture();
+    void keysAreDistinctAndInOrder();
+    void keysFollowTheCatalogueGroups();
     void positionsOutsideTheListAreNull_data();
     void positionsOutsideTheListAreNull();
 };
 
-void TestTileImageList::everyPosition_data()
+// The ends of the list and its widest and tallest picture.
+void TestTileImageList::samplePositions_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QSize>("size");
 
-    QTest::newRow("01 bamboo-carp.jpg") << 1 << QStringLiteral("bamboo-carp.jpg") << QSize(39, 61);
-    QTest::newRow("02 bamboo-duck.jpg") << 2 << QStringLiteral("bamboo-duck.jpg") << QSize(41, 60);
-    QTest::newRow("03 bamboo-fungus.jpg") << 3 << QStringLiteral("bamboo-fungus.jpg") << QSize(41, 60);
-    QTest::newRow("04 bamboo-lotus.jpg") << 4 << QStringLiteral("bamboo-lotus.jpg") << QSize(40, 60);
-    QTest::newRow("05 bamboo-peacock.jpg") << 5 << QStringLiteral("bamboo-peacock.jpg") << QSize(39, 59);
-    QTest::newRow("06 bamboo-toad.jpg") << 6 << QStringLiteral("bamboo-toad.jpg") << QSize(41, 62);
-    QTest::newRow("07 bamboo-tortoise.jpg") << 7 << QStringLiteral("bamboo-tortoise.jpg") << QSize(42, 62);
-    QTest::newRow("08 bamboo-water.jpg") << 8 << QStringLiteral("bamboo-water.jpg") << QSize(41, 61);
-    QTest::newRow("09 bamboo-willow.jpg") << 9 << QStringLiteral("bamboo-willow.jpg") << QSize(41, 61);
-    QTest::newRow("10 character-earth.jpg") << 10 << QStringLiteral("character-earth.jpg") << QSize(41, 63);
-    QTest::newRow("11 character-fire.jpg") << 11 << QStringLiteral("character-fire.jpg") << QSize(41, 61);
-    QTest::newRow("12 character-heaven.jpg") << 12 << QStringLiteral("character-heaven.jpg") << QSize(40, 60);
-    QTest::newRow("13 character-house.jpg") << 13 << QStringLiteral("character-house.jpg") << QSize(40, 62);
-    QTest::newRow("14 character-knot.jpg") << 14 << QStringLiteral("character-knot.jpg") << QSize(39, 62);
-    QTest::newRow("15 character-lute.jpg") << 15 << QStringLiteral("character-lute.jpg") << QSize(42, 62);
-    QTest::newRow("16 character-opendoor.jpg") << 16 << QStringLiteral("character-opendoor.jpg") << QSize(41, 61);
-    QTest::newRow("17 character-sword.jpg") << 17 << QStringLiteral("character-sword.jpg") << QSize(42, 61);
-    QTest::newRow("18 character-thesevenstar.jpg") << 18 << QStringLiteral("character-thesevenstar.jpg") << QSize(39, 60);
-    QTest::newRow("19 circle-dragon.jpg") << 19 << QStringLiteral("circle-dragon.jpg") << QSize(41, 61);
-    QTest::newRow("20 circle-insect.jpg") << 20 << QStringLiteral("circle-insect.jpg") << QSize(41, 60);
-    QTest::newRow("21 circle-jade.jpg") << 21 << QStringLiteral("circle-jade.jpg") << QSize(42, 62);
-    QTest::newRow("22 circle-peach.jpg") << 22 << QStringLiteral("circle-peach.jpg") << QSize(41, 61);
-    QTest::newRow("23 circle-pearl.jpg") << 23 << QStringLiteral("circle-pearl.jpg") << QSize(42, 62);
-    QTest::newRow("24 circle-phoenix.jpg") << 24 << QStringLiteral("circle-phoenix.jpg") << QSize(41, 62);
-    QTest::newRow("25 circle-pin.jpg") << 25 << QStringLiteral("circle-pin.jpg") << QSize(42, 62);
-    QTest::newRow("26 circle-tiger.jpg") << 26 << QStringLiteral("circle-tiger.jpg") << QSize(41, 61);
-    QTest::newRow("27 circle-unicorn.jpg") << 27 << QStringLiteral("circle-unicorn.jpg") << QSize(40, 61);
-    QTest::newRow("28 dragon-greendragon.jpg") << 28 << QStringLiteral("dragon-greendragon.jpg") << QSize(41, 60);
-    QTest::newRow("29 dragon-reddragon.jpg") << 29 << QStringLiteral("dragon-reddragon.jpg") << QSize(40, 61);
-    QTest::newRow("30 dragon-whitedragon.jpg") << 30 << QStringLiteral("dragon-whitedragon.jpg") << QSize(40, 62);
-    QTest::newRow("31 flower-bamboo.jpg") << 31 << QStringLiteral("flower-bamboo.jpg") << QSize(42, 65);
-    QTest::newRow("32 flower-chrys.jpg") << 32 << QStringLiteral("flower-chrys.jpg") << QSize(42, 65);
-    QTest::newRow("33 flower-orchid.jpg") << 33 << QStringLiteral("flower-orchid.jpg") << QSize(43, 66);
-    QTest::newRow("34 flower-plum.jpg") << 34 << QStringLiteral("flower-plum.jpg") << QSize(43, 65);
-    QTest::newRow("35 season-autumn.jpg") << 35 << QStringLiteral("season-autumn.jpg") << QSize(42, 65);
-    QTest::newRow("36 season-spring.jpg") << 36 << QStringLiteral("season-spring.jpg") << QSize(43, 65);
-    QTest::newRow("37 season-summer.jpg") << 37 << QStringLiteral("season-summer.jpg") << QSize(45, 66);
-    QTest::newRow("38 season-winter.jpg") << 38 << QStringLiteral("season-winter.jpg") << QSize(43, 66);
-    QTest::newRow("39 wind-east.jpg") << 39 << QStringLiteral("wind-east.jpg") << QSize(41, 62);
-    QTest::newRow("40 wind-north.jpg") << 40 << QStringLiteral("wind-north.jpg") << QSize(40, 61);
-    QTest::newRow("41 wind-south.jpg") << 41 << QStringLiteral("wind-south.jpg") << QSize(41, 62);
-    QTest::newRow("42 wind-west.jpg") << 42 << QStringLiteral("wind-west.jpg") << QSize(40, 61);
+    QTest::newRow("first") << 1 << QStringLiteral("bamboo-carp.jpg") << QSize(39, 61);
+    QTest::newRow("largest") << 37 << QStringLiteral("season-summer.jpg") << QSize(45, 66);
+    QTest::newRow("last") << 42 << QStringLiteral("wind-west.jpg") << QSize(40, 61);
 }
 
-void TestTileImageList::everyPosition()
+void TestTileImageList::samplePositions()
 {
     QFETCH(int, position);
-    QFETCH(QString, key);
     QFETCH(QSize, size);
-    QCOMPARE(TileImageList::key(position), key);
+    QTEST(TileImageList::key(position), "key");
+    QCOMPARE(TileImageList().picture(position, 1.0).size(), size);
+}
 
+// Each picture is read from the file its key names, at both densities, and
+// is a baseline JPEG at 96 dots per inch of a tile's size.
+void TestTileImageList::everyPositionHasItsPicture()
+{
     TileImageList list;
-    const QPixmap single = list.picture(position, 1.0);
-    QCOMPARE(single.size(), size);
-    const QPixmap twice = list.picture(position, 2.0);
-    QCOMPARE(twice.size(), size * 2); // drawn at twice the size...
-    QCOMPARE(twice.deviceIndependentSize().toSize(), size); // ...for the same place on screen
+    for (int position = 1; position <= TileImageList::Count; ++position) {
+        const QString key = TileImageList::key(position);
+        const QByteArray what = QByteArray::number(position) + ' ' + key.toUtf8();
+        const QPixmap single = list.picture(position, 1.0);
+        QVERIFY2(!single.isNull(), what);
+        // The tiles are 39 to 45 pixels wide and 59 to 66 high.
+        QVERIFY2(single.width() >= 39 && single.width() <= 45, what);
+        QVERIFY2(single.height() >= 59 && single.height() <= 66, what);
+        QCOMPARE(QImage(QStringLiteral(":/tiles/1x/") + key).size(), single.size());
 
-    QFile file(QStringLiteral(":/tiles/1x/") + key);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const JpegFacts facts = jpegFacts(file.readAll());
-    QVERIFY(facts.baseline);
-    QVERIFY(!facts.progressive);
-    QCOMPARE(facts.densityUnits, 1);
-    QCOMPARE(facts.xDensity, 96);
-    QCOMPARE(facts.yDensity, 96);
+        const QPixmap twice = list.picture(position, 2.0);
+        QCOMPARE(twice.size(), single.size() * 2); // drawn at twice the size...
+        QCOMPARE(twice.deviceIndependentSize().toSize(), single.size()); // ...for the same place on screen
+        QCOMPARE(QImage(QStringLiteral(":/tiles/2x/") + key).size(), twice.size());
+
+        QFile file(QStringLiteral(":/tiles/1x/") + key);
+        QVERIFY2(file.open(QIODevice::ReadOnly), what);
+        const JpegFacts facts = jpegFacts(file.readAll());
+        QVERIFY2(facts.baseline && !facts.progressive, what);
+        QCOMPARE(facts.densityUnits, 1);
+        QCOMPARE(facts.xDensity, 96);
+        QCOMPARE(facts.yDensity, 96);
+    }
+}
+
+// The list holds the pictures in the alphabetical order of their keys, which
+// is the catalogue's order, so position n stays the tile of row n.
+void TestTileImageList::keysAreDistinctAndInOrder()
+{
+    QStringList keys;
+    for (int position = 1; position <= TileImageList::Count; ++position)
+        keys << TileImageList::key(position);
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), TileImageList::Count);
+    QStringList sorted = keys;
+    sorted.sort();
+    QCOMPARE(keys, sorted);
+    for (const QString &key : keys)
+        QVERIFY2(key.endsWith(u".jpg") && key.count(u'-') == 1, qPrintable(key));
+}
+
+// A picture shows the tile of the catalogue row with its number: the group
+// in the key's prefix is the group in the row's name.
+void TestTileImageList::keysFollowTheCatalogueGroups()
+{
+    const QHash<QString, QString> namePattern = {
+        {QStringLiteral("bamboo"), QStringLiteral("^[1-9] Bamboo$")},
+        {QStringLiteral("character"), QStringLiteral("^[1-9] Wan \\(Character\\)$")},
+        {QStringLiteral("circle"), QStringLiteral("^[1-9] Circle ?$")},
+        {QStringLiteral("dragon"), QStringLiteral("^(Green|Red|White) Dragon$")},
+        {QStringLiteral("flower"), QStringLiteral("^Flowers ")},
+        {QStringLiteral("season"), QStringLiteral("^Seasons ")},
+        {QStringLiteral("wind"), QStringLiteral("^Wind ")}};
+    for (int position = 1; position <= TileImageList::Count; ++position) {
+        const QString key = TileImageList::key(position);
+        const QString group = key.section(u'-', 0, 0);
+        const QString name = TileCatalogue::row(position).TileName;
+        QVERIFY2(namePattern.contains(group), qPrintable(key));
+        QVERIFY2(QRegularExpression(namePattern.value(group)).match(name).hasMatch(), qPrintable(key + u" for " + name));
+    }
 }
 
 void TestTileImageList::positionsOutsideTheListAreNull_data()

@@ -1,5 +1,4 @@
 #include "TestApp.h"
-#include "ui/AccessibleFactory.h"
 #include "ui/AboutBox.h"
 #include "ui/DisplayWindow.h"
 #include "ui/ExitScreen.h"
@@ -7,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
 #include "ui/ProgramStyle.h"
+#include "ProgramIdentity.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -17,14 +17,12 @@
 
 namespace {
 
-enum class Window { Main, Display, About };
 
 // A rectangle of -1 width means "sized to its text": only its corner is fixed.
 constexpr int SizedToText = -1;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Window)
 
 class TestWindows : public QObject
 {
@@ -47,40 +45,25 @@ private Q_SLOTS:
     void closingWindowsLeadsToTheExitScreen();
 
 private:
-    QWidget *window(TestApp &app, Window which);
     std::unique_ptr<AboutBox> m_about;
 };
 
-QWidget *TestWindows::window(TestApp &app, Window which)
-{
-    switch (which) {
-    case Window::Main:
-        return &app.forms->frmMain();
-    case Window::Display:
-        return &app.forms->frmDisplay();
-    case Window::About:
-        m_about = std::make_unique<AboutBox>(app.services.pages);
-        return m_about.get();
-    }
-    return nullptr;
-}
-
 void TestWindows::controlsSitWhereDesigned_data()
 {
-    QTest::addColumn<Window>("which");
+    QTest::addColumn<AppWindow>("which");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
 
-    const auto row = [](Window w, const char *name, QRect r) {
-        const char *prefix = w == Window::Main ? "main" : w == Window::Display ? "reading" : "about";
+    const auto row = [](AppWindow w, const char *name, QRect r) {
+        const char *prefix = w == AppWindow::Main ? "main" : w == AppWindow::Display ? "reading" : "about";
         QTest::addRow("%s %s", prefix, name) << w << QString::fromLatin1(name) << r;
     };
-    const auto text = [&row](Window w, const char *name, int x, int y) {
+    const auto text = [&row](AppWindow w, const char *name, int x, int y) {
         row(w, name, QRect(x, y, SizedToText, SizedToText));
     };
 
     // Expected pixels, worked out by hand from the designed twips.
-    const Window M = Window::Main;
+    const AppWindow M = AppWindow::Main;
     row(M, "Frame2", {1, 0, 436, 41});
     row(M, "Frame1", {1, 40, 436, 217});
     row(M, "Frame5", {1, 256, 436, 60});
@@ -98,7 +81,7 @@ void TestWindows::controlsSitWhereDesigned_data()
     row(M, "lblFullBrand", {8, 11, 415, 41});
     row(M, "lblCobrand", {8, 11, 415, 41});
 
-    const Window D = Window::Display;
+    const AppWindow D = AppWindow::Display;
     row(D, "Frame2", {0, 0, 681, 41});
     row(D, "Frame1", {0, 40, 681, 337});
     row(D, "Frame5", {0, 376, 681, 65});
@@ -138,7 +121,7 @@ void TestWindows::controlsSitWhereDesigned_data()
     row(D, "cmdOK", {488, 19, 84, 31});
     row(D, "cmdExit", {584, 19, 84, 31});
 
-    const Window A = Window::About;
+    const AppWindow A = AppWindow::About;
     row(A, "picIcon", {10, 10, 34, 34});
     text(A, "Label2", 52, 19);
     row(A, "Label1", {8, 64, 389, 65});
@@ -151,14 +134,14 @@ void TestWindows::controlsSitWhereDesigned_data()
 
 void TestWindows::controlsSitWhereDesigned()
 {
-    QFETCH(Window, which);
+    QFETCH(AppWindow, which);
     QFETCH(QString, name);
     QFETCH(QRect, rect);
     TestApp app;
-    QWidget *w = window(app, which);
+    QWidget *w = app.window(which, m_about);
     QWidget *control = w->findChild<QWidget *>(name);
     QVERIFY2(control, qPrintable(name));
-    if (which == Window::Main) {
+    if (which == AppWindow::Main) {
         // The message panel's contents take their places when it first shows,
         // as it does in a reading's pause.
         auto *main = static_cast<MainWindow *>(w);
@@ -194,19 +177,18 @@ void TestWindows::clientAreasAndFixedSize()
         QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Zel Kelvaro v1.25"));
+        QCOMPARE(w->windowTitle(), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
     }
 }
 
 void TestWindows::windowsAreAnnouncedAsWindows()
 {
-    installAccessibleFactory();
     TestApp app;
     for (QWidget *w : std::initializer_list<QWidget *>{&app.forms->frmMain(), &app.forms->frmDisplay()}) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Window);
-        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Zel Kelvaro v1.25"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
     }
 }
 
@@ -299,7 +281,7 @@ void TestWindows::aboutBoxLinksLeaveItOpen()
             about->cmdOK()->click();
         });
         app.forms->showAbout();
-        QCOMPARE(title, QStringLiteral("Zel Kelvaro v1.25"));
+        QCOMPARE(title, QStringLiteral(KELVARO_TITLE " v" KELVARO_VERSION));
     }
     QCOMPARE(app.opener.opened.size(), 4);
     QVERIFY(app.opener.opened.at(0).endsWith(QStringLiteral("?page=home-page")));

@@ -1,6 +1,7 @@
 #include "web/PageLauncher.h"
 #include "web/SiteAddress.h"
 #include "RecordingUrlOpener.h"
+#include "ProgramIdentity.h"
 
 #include <QTest>
 
@@ -41,7 +42,7 @@ void TestPageLauncher::routineOpensItsPage()
     PageLauncher pages(opener);
     routine(pages);
     QCOMPARE(opener.opened,
-             QStringList{SiteAddress::SiteBase() + QStringLiteral("/zel-free-kelvaro/ssd.php?page=") + pageKey});
+             QStringList{SiteAddress::SiteBase() + QStringLiteral("/" KELVARO_SITE_FOLDER "/ssd.php?page=") + pageKey});
 }
 
 void TestPageLauncher::siteBaseUsesHttps()

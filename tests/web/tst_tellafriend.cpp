@@ -2,6 +2,7 @@
 
 #include "web/SiteAddress.h"
 #include "web/TellAFriend.h"
+#include "ProgramIdentity.h"
 
 #include <QTest>
 #include <QUrl>
@@ -252,7 +253,7 @@ void TestTellAFriend::checkSent(const QString &address, const ReferralFields &ex
 {
     const ServerView view = readLikeServer(address);
     QVERIFY2(view.problem.isEmpty(), qPrintable(view.problem));
-    QCOMPARE(view.script, SiteAddress::SiteBase() + QStringLiteral("/zel-free-kelvaro/ssd.php"));
+    QCOMPARE(view.script, SiteAddress::SiteBase() + QStringLiteral("/" KELVARO_SITE_FOLDER "/ssd.php"));
     QCOMPARE(view.keys(), expectedKeys);
     QCOMPARE(view.value(QStringLiteral("page")), QStringLiteral("zelor-refer-a-friend"));
     QCOMPARE(view.value(QStringLiteral("taf1")), expected.ReferrerName);
@@ -331,7 +332,7 @@ void TestTellAFriend::addressForPlainForm()
     folder.replace(u':', QStringLiteral("%3A")).replace(u'/', QStringLiteral("%2F"));
     QCOMPARE(TellAFriend::referralAddress(goodBoxes()),
              SiteAddress::SiteBase()
-                 + QStringLiteral("/zel-free-kelvaro/ssd.php?page=zelor-refer-a-friend"
+                 + QStringLiteral("/" KELVARO_SITE_FOLDER "/ssd.php?page=zelor-refer-a-friend"
                                   "&taf1=Ann%20Lee&taf2=ann%40example.com&taf3=Your%20Message%0D%0A"
                                   "&taf4=Bob&taf5=bob%40example.org&taf6=")
                  + folder);

@@ -26,15 +26,10 @@ void save(QWidget *window, const QString &name)
         std::printf("%s\n", qPrintable(path));
 }
 
-float valueFor(int tile)
-{
-    return (float(tile) - 0.5f) / 42.0f;
-}
-
 void reading(int tile, const QString &name)
 {
     TestApp app;
-    app.random.values = {valueFor(tile)};
+    app.random.values = {ScriptedRandom::valueFor(tile)};
     app.forms->frmMain().show();
     app.forms->frmMain().cmdFindMajong_Click();
     DisplayWindow &display = app.forms->frmDisplay();

@@ -1,4 +1,4 @@
-#include "web/DesktopUrlOpener.h"
+#include "ui/DesktopUrlOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

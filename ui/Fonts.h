@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFlags>
+#include <QFont>
+#include <QString>
+
+// The program's fonts: Verdana where installed, else the closest free sans.
+namespace Fonts {
+
+// The preferred family when it is installed, else the closest free sans
+// (DejaVu Sans); looked up once per family.
+QString installedFamily(const QString &preferred);
+
+enum Emphasis { Plain = 0x0, Bold = 0x1, Underline = 0x2 };
+Q_DECLARE_FLAGS(Emphases, Emphasis)
+
+// Verdana where installed, else the closest free sans.
+QFont font(qreal points, Emphases emphasis = Plain);
+QFont fontFamily(const QString &family, qreal points, Emphases emphasis = Plain);
+
+} // namespace Fonts
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Fonts::Emphases)

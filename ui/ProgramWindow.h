@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+// What the program's main windows (main, reading, exit screen) do alike:
+// centred on their screen the first time they show, at the size their
+// content takes then; and a close, which is never refused, runs the
+// window's unload handling and tells whoever keeps the window.
+class ProgramWindow : public QWidget
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    // The window has closed and run its unload handling; it is about to go.
+    void unloaded();
+
+protected:
+    explicit ProgramWindow(QWidget *parent = nullptr);
+
+    virtual void Form_Unload() = 0;
+
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_placed = false;
+};
