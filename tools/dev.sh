@@ -25,12 +25,18 @@ test_packages=(
   # the end-to-end and fault tests drive the real program on a private X
   # display from python3
   xvfb xauth xdotool x11-utils imagemagick python3
+  # xmodmap: the harness maps the letters it types onto spare keys
+  x11-xserver-utils
   # pasting long entries into the real program's boxes (fault tests)
   xclip
   # a desktop session for the end-to-end tests: a session bus, a window
   # manager, the accessibility bus with Debian's AT-SPI client for python3,
   # and a headless Wayland compositor with Qt's Wayland plugin
   dbus-daemon dbus-bin openbox at-spi2-core python3-pyatspi weston qt6-wayland
+  # the screen-reader test: Orca and its speech server, whose generic output
+  # module writes what Orca says to a file (no sound device needed);
+  # unshare (util-linux) gives the test's Orca a process namespace of its own
+  orca speech-dispatcher util-linux
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file lintian clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself

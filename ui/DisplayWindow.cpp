@@ -48,6 +48,7 @@ DisplayWindow::DisplayWindow(Forms &forms)
     createTopBand();
     createMiddlePanel();
     createBottomBand();
+    updateSummary(); // the picture's name and Back's description, before any reading
 
     connect(menuActions().mnuFileBack, &QAction::triggered, this, &DisplayWindow::mnuFileBack_Click);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &DisplayWindow::copyReading);
@@ -98,7 +99,6 @@ void DisplayWindow::createMiddlePanel()
     aboutHeading->setBuddy(m_lblDescription);
 
     createAttributePanels(frame);
-    updateSummary();
 }
 
 DisplayWindow::Panel DisplayWindow::createPanel(QWidget *frame, const QString &name,
@@ -231,9 +231,15 @@ void DisplayWindow::updateSummary()
 {
     // A screen reader names the picture after the tile it shows, and hears
     // the tile and its meaning as the window opens, without looking for them.
+    // They are Back's description, as Back holds the focus when the window
+    // opens: a screen reader reads the focused control whenever a window
+    // opens, but may pass over the window itself (Orca does, when its own
+    // click command drew the tile), so the window's description would be
+    // missed, and beside Back's it would be heard twice.
     const QString english = m_lblEnglishName->text().trimmed();
     m_picMajong->setAccessibleName(english.isEmpty() ? QStringLiteral("Mahjong tile") : english);
-    setAccessibleDescription(english.isEmpty() ? QString() : english + u". " + m_lblDescription->text().trimmed());
+    m_cmdOK->setAccessibleDescription(english.isEmpty() ? QString()
+                                                        : english + u". " + m_lblDescription->text().trimmed());
 }
 
 void DisplayWindow::cmdOK_Click()

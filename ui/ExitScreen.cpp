@@ -283,7 +283,10 @@ bool ExitScreen::eventFilter(QObject *watched, QEvent *event)
             txt_LostFocus(box);
             break;
         case QEvent::KeyPress:
-            if (box == m_txtEmail || box == m_txtFriendEmail)
+        case QEvent::InputMethod:
+            if (m_promptLeaving == box)
+                clearPrompt(box);
+            if (event->type() == QEvent::KeyPress && (box == m_txtEmail || box == m_txtFriendEmail))
                 return txtEmail_KeyPress(box, static_cast<QKeyEvent *>(event)->text());
             break;
         default:
@@ -295,12 +298,30 @@ bool ExitScreen::eventFilter(QObject *watched, QEvent *event)
 
 void ExitScreen::txt_GotFocus(QWidget *box)
 {
-    if (TellAFriend::trimSpaces(boxText(box)) == m_prompts.value(box))
+    if (TellAFriend::trimSpaces(boxText(box)) != m_prompts.value(box))
+        return;
+    // The prompt goes only after assistive technology has heard of the
+    // focus, which it does once this handler returns. Told first that the
+    // box's text changed, a screen reader (Orca) takes the box for the one it
+    // is already on and announces nothing when the focus news comes. Anything
+    // typed before then clears the prompt first (see eventFilter).
+    m_promptLeaving = box;
+    QMetaObject::invokeMethod(this, [this, box] { clearPrompt(box); }, Qt::QueuedConnection);
+}
+
+void ExitScreen::clearPrompt(QWidget *box)
+{
+    if (m_promptLeaving != box)
+        return; // already cleared, or the focus left before
+    m_promptLeaving = nullptr;
+    if (box->hasFocus() && TellAFriend::trimSpaces(boxText(box)) == m_prompts.value(box))
         setBoxText(box, QString());
 }
 
 void ExitScreen::txt_LostFocus(QWidget *box)
 {
+    if (m_promptLeaving == box)
+        m_promptLeaving = nullptr;
     if (TellAFriend::trimSpaces(boxText(box)).isEmpty())
         setBoxText(box, m_prompts.value(box));
 }

@@ -54,6 +54,7 @@ private:
     void Check1_Click();
     void lblGoToHome_Click();
     void txt_GotFocus(QWidget *box);
+    void clearPrompt(QWidget *box);
     void txt_LostFocus(QWidget *box);
     bool txtEmail_KeyPress(QWidget *box, const QString &typed);
     void txtEmail_Change(QLineEdit *box);
@@ -63,6 +64,7 @@ private:
     Forms &m_forms;
     TellAFriend m_tellAFriend;
     QHash<QWidget *, QString> m_prompts;
+    QWidget *m_promptLeaving = nullptr; // a box whose prompt goes once its focus is told
     PictureBox *m_picExitScreenIcon = nullptr;
     QLabel *m_lblExitScreenCaption = nullptr;
     QLabel *m_Label2 = nullptr;

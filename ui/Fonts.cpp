@@ -1,5 +1,7 @@
 #include "ui/Fonts.h"
 
+#include "ui/Twips.h"
+
 #include <QFontDatabase>
 #include <QHash>
 
@@ -21,7 +23,11 @@ QString installedFamily(const QString &preferred)
 QFont fontFamily(const QString &family, qreal points, Emphases emphasis)
 {
     QFont f(installedFamily(family));
-    f.setPointSizeF(points);
+    // Sized in pixels of the layout, which Qt scales with the windows. A
+    // size in points follows the desktop's font setting instead, which can
+    // differ from the layout's scale (Xft.dpi 120 with the scale rounded to
+    // 1 draws every text a quarter larger than its place).
+    f.setPixelSize(Twips::fontPixels(points));
     f.setBold(emphasis.testFlag(Bold));
     f.setUnderline(emphasis.testFlag(Underline));
     return f;

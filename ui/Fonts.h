@@ -14,7 +14,8 @@ QString installedFamily(const QString &preferred);
 enum Emphasis { Plain = 0x0, Bold = 0x1, Underline = 0x2 };
 Q_DECLARE_FLAGS(Emphases, Emphasis)
 
-// Verdana where installed, else the closest free sans.
+// Verdana where installed, else the closest free sans; sized in points as
+// designed, set in pixels of the layout (see Twips::fontPixels).
 QFont font(qreal points, Emphases emphasis = Plain);
 QFont fontFamily(const QString &family, qreal points, Emphases emphasis = Plain);
 

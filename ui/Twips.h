@@ -29,4 +29,11 @@ constexpr QRect rect(int left, int top, int width, int height)
     return {point(left, top), size(width, height)};
 }
 
+// A font size in points (20 twips each) as pixels of the same layout, so a
+// text keeps the size its place was designed for.
+constexpr int fontPixels(qreal points)
+{
+    return toPixels(int(points * 20 + 0.5));
+}
+
 } // namespace Twips

@@ -164,9 +164,12 @@ def pause_and_reading(s, p, reader, check, main, tile):
     meaning = [n for n in labels if any(h.name == "About Your Mahjong" for h in n.related("labelled_by"))]
     check(len(meaning) == 1, "no single value labelled by \"About Your Mahjong\": %r" % meaning)
     if english_name and meaning:
-        summary = reading.description
+        # Read with the focus, which Back holds as the window opens.
+        summary = reading.one("push button", "Back").description
         check(english_name in summary and meaning[0].name.strip() in summary,
-              "the reading window's description does not tell the tile and its meaning: %r" % summary)
+              "Back's description does not tell the tile and its meaning: %r" % summary)
+        check(english_name not in reading.description, "the tile is told twice, by the window too: %r"
+              % reading.description)
 
     headings = {"Name", "English Name", "Chinese Character", "About Your Mahjong", "Season", "Color", "Element",
                 "Constellation", "Player", "Representation", "Flower"}

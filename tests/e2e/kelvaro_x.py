@@ -187,6 +187,8 @@ class Session:
             self.start_bus()
             if self.window_manager:
                 self.start_window_manager()
+            if not self.wayland:
+                self.map_typed_letters()
             if self.accessibility:
                 self.start_accessibility_bus()
         except BaseException:
@@ -221,6 +223,23 @@ class Session:
         os.close(read_end)
         self.display = ":" + text.decode().strip()
         log("display", self.display, "profile", self.root)
+
+    # Letters the tests type that the server's keymap lacks. Left to itself,
+    # xdotool maps such a letter onto a spare key just for the one press and
+    # maps it back at once; under load the program can read the keymap after
+    # the change is undone and the letter is lost. Mapped here once, before
+    # the program starts, each is an ordinary key press.
+    TYPED_LETTERS = ("ediaeresis Ediaeresis", "odiaeresis Odiaeresis", "oslash Ooblique")
+
+    def map_typed_letters(self):
+        free = [line.split()[1] for line in self.tool(["xmodmap", "-pke"]).stdout.splitlines()
+                if line.strip().endswith("=")]
+        if len(free) < len(self.TYPED_LETTERS):
+            raise Failure("the keymap has no spare keys for the typed letters")
+        expressions = []
+        for keycode, keysyms in zip(reversed(free), self.TYPED_LETTERS):
+            expressions += ["-e", "keycode %s = %s" % (keycode, keysyms)]
+        self.tool(["xmodmap"] + expressions)
 
     def server_env(self, **extra):
         env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": self.home,

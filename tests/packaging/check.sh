@@ -165,11 +165,12 @@ check_deb() {
   [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
   [ "$(dpkg-deb -f "$deb" Section)" = "games" ] || fail "Section is not games"
   [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
-  # What dpkg-shlibdeps found in the executable, plus the window-system plugin.
+  # What dpkg-shlibdeps found in the executable, plus the window-system plugin
+  # and the font the windows fall back to (their texts are measured for it).
   local depends; depends=$(dpkg-deb -f "$deb" Depends)
   local names; names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
   local lib
-  for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+  for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
     grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
   done
 

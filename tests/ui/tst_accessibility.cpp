@@ -10,7 +10,9 @@
 #include "ProgramIdentity.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,6 +104,8 @@ private Q_SLOTS:
     void pleaseWaitIsExposedWhileItShows();
     void exitScreenIsAWindow();
     void forumCheckBoxWorksAsALinkWhateverItsAction();
+    void boxesAreAnnouncedBeforeTheirPromptGoes_data();
+    void boxesAreAnnouncedBeforeTheirPromptGoes();
 };
 
 void TestAccessibility::linksArePressableLinks_data()
@@ -215,10 +219,16 @@ void TestAccessibility::readingIsHeard()
     QCOMPARE(accessible(picture)->role(), QAccessible::Graphic);
     QCOMPARE(name(picture), record.TileEnglishName.trimmed());
 
-    // Opening the window tells which tile was drawn and what it means.
-    const QString summary = accessible(&display)->text(QAccessible::Description);
+    // Opening the window tells which tile was drawn and what it means, with
+    // the focus, which Back holds: a screen reader reads the focus whenever a
+    // window opens, the window itself not always. Told once, not twice.
+    auto *back = display.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    QCOMPARE(display.focusWidget(), back);
+    const QString summary = accessible(back)->text(QAccessible::Description);
     QVERIFY2(summary.contains(record.TileEnglishName.trimmed()), qPrintable(summary));
     QVERIFY2(summary.contains(record.TileDescription.trimmed()), qPrintable(summary));
+    const QString windowSummary = accessible(&display)->text(QAccessible::Description);
+    QVERIFY2(!windowSummary.contains(record.TileEnglishName.trimmed()), qPrintable(windowSummary));
 
     // Every value is labelled by its caption.
     QList<std::pair<const char *, QString>> values = {{"lblName", "Name"},
@@ -314,3 +324,54 @@ void TestAccessibility::forumCheckBoxWorksAsALinkWhateverItsAction()
 
 QTEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"
+
+void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("name") << "txtName" << "Your Name";
+    QTest::newRow("email") << "txtEmail" << "Your Email Address";
+    QTest::newRow("friend's email") << "txtFriendEmail" << "Friend's Email Address";
+    QTest::newRow("friend's name") << "txtFriendName" << "Friend's Name";
+}
+
+void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes()
+{
+    // A box taking the focus clears its prompt. A screen reader told of the
+    // text's change before the focus takes the box for one it is already on
+    // and announces nothing: the focus news must come first. Qt tells
+    // assistive technology of a new focus right after the application's
+    // focusChanged signal (here, with no screen reader listening, nothing is
+    // told at all), so the prompt must still be there when that signal comes.
+    QFETCH(QString, box);
+    QFETCH(QString, prompt);
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QVERIFY(TestApp::activate(&screen));
+    auto *edit = screen.findChild<QLineEdit *>(box);
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), prompt);
+    QCOMPARE(name(edit), prompt);
+
+    QStringList textWhenTold;
+    auto watch = connect(qApp, &QApplication::focusChanged, edit, [&](QWidget *, QWidget *now) {
+        if (now == edit)
+            textWhenTold << edit->text();
+    });
+    edit->setFocus(Qt::TabFocusReason);
+    disconnect(watch);
+    QCOMPARE(textWhenTold, QStringList{prompt});
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), QString()); // then the prompt goes
+
+    // Typed at once, before the prompt had gone, the text replaces it all the same.
+    screen.cmdClose()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), prompt);
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("Ann"));
+    QCOMPARE(edit->text(), QStringLiteral("Ann"));
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), QStringLiteral("Ann"));
+}

@@ -1,0 +1,299 @@
+#!/usr/bin/python3
+"""What a blind user hears: the real program under the real screen reader.
+
+usage: orca.py <ZelFreeKelvaro> <screenshot folder>
+
+Runs Orca on a private Xvfb (with openbox, so new windows take the focus as
+on a desktop), a private session bus and the accessibility bus. Orca speaks
+through a speech server of the test's own whose only voice appends each
+utterance to a file, so what Orca says is read back as it says it. Orca runs
+in a process namespace of its own: it refuses to start while another Orca of
+the same user runs, and nothing here may touch anyone else's.
+
+Keys go in as real X key events (xdotool), Orca's own commands included:
+KP_Divide is its left click on the object under review, which is how an Orca
+user works a control that takes no key. Each moment's check is what Orca
+said after it.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import kelvaro_atspi as ka  # noqa: E402
+import kelvaro_x as kx  # noqa: E402
+from kelvaro_x import expect, log  # noqa: E402
+
+FORM_PROMPTS = ["Your Name", "Your Email Address", "Friend's Name", "Friend's Email Address"]
+
+# The speech server's settings: one output module, the generic one, whose
+# "synthesis" appends the text to the capture file. It plays nothing, so no
+# sound device is needed; the server's own audio goes to libao's null driver.
+_SPEECHD_CONF = """CommunicationMethod "unix_socket"
+SocketPath "default"
+LogLevel 3
+DefaultModule capture
+AddModule "capture" "sd_generic" "capture.conf"
+AudioOutputMethod "libao"
+DefaultLanguage "en"
+"""
+_CAPTURE_CONF = """GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> '%s'"
+GenericStripPunctChars ""
+AddVoice "en" "MALE1" "capture"
+DefaultVoice "capture"
+GenericLanguage "en" "en" "utf-8"
+"""
+
+
+class Orca:
+    """Orca and its speech server in the session; what it said so far."""
+
+    def __init__(self, session):
+        self.s = session
+        root = os.path.join(session.root, "orca")
+        conf = os.path.join(root, "speechd")
+        os.makedirs(os.path.join(conf, "modules"))
+        os.makedirs(os.path.join(root, "speechd-log"))
+        os.makedirs(os.path.join(root, "settings"))
+        self.spoken_file = os.path.join(root, "spoken.txt")
+        open(self.spoken_file, "w").close()
+        with open(os.path.join(conf, "speechd.conf"), "w") as f:
+            f.write(_SPEECHD_CONF)
+        with open(os.path.join(conf, "modules", "capture.conf"), "w") as f:
+            f.write(_CAPTURE_CONF % self.spoken_file)
+        with open(os.path.join(session.home, ".libao"), "w") as f:
+            f.write("default_driver=null\n")
+        socket = os.path.join(root, "speechd.sock")
+        session.start_service("speech-dispatcher",
+                              ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", conf,
+                               "--communication-method", "unix_socket", "--socket-path", socket,
+                               "--log-dir", os.path.join(root, "speechd-log")],
+                              session.server_env())
+        session.wait_for("the speech server", lambda: os.path.exists(socket), 30)
+        env = session.server_env(SPEECHD_ADDRESS="unix_socket:" + socket,
+                                 SPEECHD_CMD="/bin/false",  # never a server of its own
+                                 XDG_DATA_DIRS="/usr/local/share:/usr/share", GSETTINGS_BACKEND="memory",
+                                 XDG_RUNTIME_DIR=session.server_runtime)
+        self.debug_file = os.path.join(root, "orca-debug.txt")
+        self.proc = session.start_service(
+            "orca", ["unshare", "--pid", "--fork", "--mount-proc", "orca", "--user-prefs", os.path.join(root, "settings"),
+                     "--debug-file", self.debug_file], env)
+        # Orca greets the user once it listens.
+        self.wait_said("Orca to start", lambda said: said, 0, 60)
+
+    def stop(self):
+        """Ends Orca at once: nothing of its own is left to save, and its
+        orderly shutdown takes seconds."""
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+
+    def spoken(self):
+        with open(self.spoken_file, encoding="utf-8", errors="replace") as f:
+            return [line.strip() for line in f.read().splitlines() if line.strip()]
+
+    def mark(self):
+        return len(self.spoken())
+
+    def wait_said(self, what, probe, since, timeout=20):
+        """Waits until probe(utterances since the mark) holds; returns them."""
+        def check():
+            if self.proc.poll() is not None:
+                raise kx.Failure("Orca ended (status %s)" % self.proc.returncode)
+            said = self.spoken()[since:]
+            return said if probe(said) else None
+        try:
+            return self.s.wait_for(what, check, timeout)
+        except kx.Failure:
+            raise kx.Failure("gave up waiting for %s; Orca said %r" % (what, self.spoken()[since:]))
+
+    def settle(self, since, quiet=1.5, timeout=20):
+        """What Orca said since the mark, once it has been quiet for a while:
+        the whole of what it says for one moment."""
+        deadline = time.monotonic() + timeout
+        count, changed = -1, time.monotonic()
+        while time.monotonic() < deadline:
+            n = len(self.spoken())
+            if n != count:
+                count, changed = n, time.monotonic()
+            elif n > since and time.monotonic() - changed >= quiet:
+                break
+            time.sleep(0.1)
+        return self.spoken()[since:]
+
+
+def said_all(*parts):
+    """A probe: every part was said, each in some utterance."""
+    return lambda said: all(any(p in u for u in said) for p in parts)
+
+
+def words(text):
+    return " ".join(re.findall(r"[A-Za-z0-9']+", text))
+
+
+def report(moment, said):
+    log("ORCA SAID at %s:" % moment)
+    for u in said:
+        log("    | %s" % u)
+
+
+class Checks:
+    def __init__(self):
+        self.problems = []
+
+    def __call__(self, condition, message):
+        if not condition:
+            log("PROBLEM:", message)
+            self.problems.append(message)
+        return condition
+
+    def done(self):
+        expect(not self.problems, "%d problem(s):\n  %s" % (len(self.problems), "\n  ".join(self.problems)))
+
+
+def reading_values(reader):
+    """The drawn tile's English name and meaning, as the reading window shows them."""
+    reading = reader.wait_window("the reading window", lambda w: w.name == kx.TITLE
+                                 and bool(w.find("push button", "Back")))
+    labels = reading.find("label")
+
+    def by(heading):
+        found = [n for n in labels if any(h.name == heading for h in n.related("labelled_by"))]
+        expect(len(found) == 1, "no single value labelled by %r: %r" % (heading, found))
+        return found[0].name.strip()
+    return reading, by("English Name"), by("About Your Mahjong")
+
+
+def heard_the_tile(check, orca, since, reader, how):
+    """After a reading was started: the reading window appears and Orca says
+    the drawn tile's name and its meaning without a further key."""
+    reading, english, meaning = reading_values(reader)
+    # Orca speaks a text sentence by sentence, and may say a sign as a word:
+    # the words are looked for in all it said, joined.
+    heard = lambda said: english + "." in " ".join(said) and words(meaning) in words(" ".join(said))  # noqa: E731
+    try:
+        orca.wait_said("the tile spoken (%s)" % how, heard, since, 20)
+    except kx.Failure:
+        pass
+    said = orca.settle(since)
+    report("the reading window appearing (%s)" % how, said)
+    check(heard(said), "started by %s, Orca never said the tile %r and its meaning %r; it said %r"
+          % (how, english, meaning, said))
+    joined = " ".join(said)
+    check(joined.count(english + ".") == 1, "started by %s, Orca said the tile %d times: %r"
+          % (how, joined.count(english + "."), said))
+    return reading
+
+
+def back(s, orca, reader, check, reading):
+    since = orca.mark()
+    s.xdo("key", "space")  # Back holds the focus
+    reader.wait_gone("the reading window", reading)
+    said = orca.wait_said("the main window after Back", said_all("Mahjong tiles"), since)
+    report("Back", orca.settle(since))
+    return said
+
+
+def test(exe, shots):
+    if not all(shutil.which(t) for t in ("orca", "speech-dispatcher", "unshare")):
+        log("Orca, speech-dispatcher or unshare is missing (tools/dev.sh installs them): skipped")
+        sys.exit(kx.SKIP)
+    if subprocess.run(["unshare", "--pid", "--fork", "--mount-proc", "true"], capture_output=True).returncode != 0:
+        log("no process namespace may be made here (unshare --pid), so Orca cannot be kept apart: skipped")
+        sys.exit(kx.SKIP)
+    check = Checks()
+    started = time.monotonic()
+    with kx.Session(exe, shots, "orca", window_manager=True, accessibility=True) as s:
+        ka.connect(s)
+        orca = Orca(s)
+        report("start", orca.spoken())
+
+        # The main window: its title and the focused tile button.
+        since = orca.mark()
+        p = kx.Program(s, s.launch())
+        p.wait_main()
+        reader = ka.Reader(s, p)
+        said = orca.wait_said("the main window", said_all(kx.TITLE, "Mahjong tiles"), since, 30)
+        said = orca.settle(since)
+        report("the main window", said)
+        s.shot("main")
+
+        # A reading started as an Orca user starts it: Orca's left click on
+        # the focused tile. Whether Orca passes over the new window depends
+        # on how its events interleave, so twice.
+        for attempt in (1, 2):
+            since = orca.mark()
+            s.xdo("key", "KP_Divide")
+            reading = heard_the_tile(check, orca, since, reader, "Orca's click, KP_Divide, %d" % attempt)
+            if attempt == 1:
+                s.shot("reading-by-orca-click")
+            back(s, orca, reader, check, reading)
+
+        # The same started through the tile's accessible action.
+        main = reader.wait_window("the main window", lambda w: w.name == kx.TITLE
+                                  and bool([n for n in w.walk() if n.name.startswith("Mahjong tiles")]))
+        tile = [n for n in main.walk() if n.name.startswith("Mahjong tiles")][0]
+        since = orca.mark()
+        tile.do("Press")
+        reading = heard_the_tile(check, orca, since, reader, "the tile's action")
+        back(s, orca, reader, check, reading)
+
+        # The exit screen: File > Exit by its access keys.
+        since = orca.mark()
+        s.xdo("key", "--delay", 100, "alt+f", "x")
+        screen = reader.wait_window("the exit screen", lambda w: w.name == kx.TITLE
+                                    and bool(w.find(None, "Refer A Friend Now")))
+        said = orca.settle(since, quiet=2)
+        report("the exit screen appearing", said)
+        s.shot("exit-screen")
+        check(any(kx.TITLE in u for u in said), "Orca did not name the exit screen: %r" % said)
+
+        # Tab through the form: each box is announced by its prompt.
+        announced = {}
+        focused = reader.wait("the focus", screen.focused, 5)
+        for _ in range(10):
+            since = orca.mark()
+            before = focused
+            s.xdo("key", "Tab")
+            focused = reader.wait("the focus to move on Tab",
+                                  lambda: (lambda f: f if f is not None and f != before else None)(screen.focused()), 5)
+            try:
+                orca.wait_said("the focus on %r told" % focused.name, said_all(focused.name), since, 8)
+            except kx.Failure:
+                pass
+            said = orca.settle(since, quiet=0.7, timeout=5)
+            report("Tab to %r (%s)" % (focused.name, focused.role), said)
+            if focused.name in FORM_PROMPTS:
+                announced[focused.name] = said
+                check(any(focused.name in u for u in said),
+                      "Tab reached the box %r and Orca said %r" % (focused.name, said))
+            if len(announced) == len(FORM_PROMPTS):
+                break
+        expect(sorted(announced) == sorted(FORM_PROMPTS), "Tab went past only %r" % sorted(announced))
+
+        # A message box: the referral with empty boxes is refused. The
+        # button's access key, as a keyboard user presses it.
+        since = orca.mark()
+        s.xdo("key", "alt+n")
+        orca.wait_said("the message box", said_all("Please Enter Proper Email Address"), since, 20)
+        report("a message box", orca.settle(since))
+        box_window = reader.wait_window("the message box", lambda w: w.name == kx.BOX_CAPTION)
+        s.shot("message-box")
+        box_window.one("push button", "OK").do("Press")
+        reader.wait_gone("the message box", box_window)
+        screen.one("push button", "Exit").do("Press")
+        s.expect_clean_exit(p.proc)
+        orca.stop()
+    log("wall time %.1f s" % (time.monotonic() - started))
+    check.done()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    kx.run(lambda: test(sys.argv[1], sys.argv[2]))
