@@ -33,6 +33,9 @@ test_packages=(
   # manager, the accessibility bus with Debian's AT-SPI client for python3,
   # and a headless Wayland compositor with Qt's Wayland plugin
   dbus-daemon dbus-bin openbox at-spi2-core python3-pyatspi weston qt6-wayland
+  # the desktops people run: GNOME's and KDE's window managers on X and their
+  # Wayland compositors (with XWayland), and KDE's window frames
+  mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland
   # the screen-reader test: Orca and its speech server, whose generic output
   # module writes what Orca says to a file (no sound device needed);
   # unshare (util-linux) gives the test's Orca a process namespace of its own

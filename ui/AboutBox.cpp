@@ -10,8 +10,11 @@
 #include "ui/ProgramIcon.h"
 #include "ui/TextLabels.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
 #include "web/PageLauncher.h"
 #include "web/SiteAddress.h"
+
+#include <QApplication>
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -102,7 +105,8 @@ void AboutBox::createFooter()
 
 void AboutBox::showEvent(QShowEvent *event)
 {
-    FixedWindow::centreOnScreen(this);
+    // Over the window it was opened from.
+    FixedWindow::centreOnScreen(this, QApplication::activeWindow());
     QDialog::showEvent(event);
 }
 

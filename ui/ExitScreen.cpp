@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -57,9 +58,10 @@ ExitScreen::ExitScreen(Forms &forms)
 {
     setObjectName(QStringLiteral("frmExitScreen"));
     FixedWindow::setUp(this, AppTitle::titleWithVersion());
-    // Kept above the other windows, without taking the focus from them.
+    // Kept above the other windows. Shown, it becomes the active window like
+    // any other: it comes up alone, as the window before it closes, and its
+    // Exit must take the keyboard.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Twips::size(11115, 4725));
     Colours::setBackground(this, Colours::white);
     Colours::setTextColor(this, Colours::black);
@@ -269,6 +271,21 @@ void ExitScreen::Form_Load()
     const int k = int(random.next() * 4.0f);
     m_Label2->setText(supportText(k));
     m_Label2->setAccessibleName(m_Label2->text());
+}
+
+const QWidget *ExitScreen::placementReference() const
+{
+    return m_forms.windowBefore(this);
+}
+
+void ExitScreen::showEvent(QShowEvent *event)
+{
+    // Exit holds the focus whenever the screen opens, whatever held it when
+    // the screen was last hidden; coming back from minimised (a spontaneous
+    // showing) leaves the user's place alone.
+    if (!event->spontaneous())
+        m_cmdClose->setFocus(Qt::OtherFocusReason);
+    ProgramWindow::showEvent(event);
 }
 
 bool ExitScreen::eventFilter(QObject *watched, QEvent *event)

@@ -36,6 +36,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    const QWidget *placementReference() const override;
 
 private:
     void createHeader();

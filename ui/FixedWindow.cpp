@@ -1,10 +1,9 @@
 #include "ui/FixedWindow.h"
 
 #include "ui/ProgramIcon.h"
+#include "ui/WindowPlacement.h"
 
-#include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QWidget>
 
 namespace FixedWindow {
@@ -21,14 +20,9 @@ void setUp(QWidget *window, const QString &title)
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 }
 
-void centreOnScreen(QWidget *window)
+void centreOnScreen(QWidget *window, const QWidget *reference, const QMargins &referenceFrame)
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    WindowPlacement::centre(window, reference, referenceFrame);
 }
 
 } // namespace FixedWindow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 
 class QWidget;
@@ -10,7 +11,9 @@ namespace FixedWindow {
 // Title and close box, no minimise or maximise, the program's icon.
 void setUp(QWidget *window, const QString &title);
 
-// Centres a window on the screen it will appear on.
-void centreOnScreen(QWidget *window);
+// Centres a window on the screen where reference (the window the user was
+// looking at) is, or on its own screen without one, with its frame kept
+// inside that screen's available area (see WindowPlacement).
+void centreOnScreen(QWidget *window, const QWidget *reference = nullptr, const QMargins &referenceFrame = {});
 
 } // namespace FixedWindow

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <utility>
+
 Forms::Forms(Services &services, ProcessEnd &processEnd)
     : m_services(services)
     , m_processEnd(processEnd)
@@ -75,7 +77,25 @@ void Forms::unload(QWidget *window)
 
 void Forms::unloadDisplay()
 {
+    const bool wasHeld = std::exchange(m_exitScreenHeld, true);
     unload(m_display);
+    m_exitScreenHeld = wasHeld;
+}
+
+QWidget *Forms::windowBefore(const QWidget *window) const
+{
+    for (QWidget *candidate : {static_cast<QWidget *>(m_display.data()), static_cast<QWidget *>(m_main.data())}) {
+        if (candidate && candidate != window)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void Forms::showExitScreen()
+{
+    ExitScreen &screen = frmExitScreen();
+    if (!m_exitScreenHeld)
+        screen.show();
 }
 
 void Forms::unloadMain()

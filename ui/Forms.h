@@ -35,8 +35,23 @@ public:
 
     // Closes the window (its unload handling runs) and discards it.
     // Does nothing for a window that is not loaded.
-    void unloadDisplay();
     void unloadMain();
+    // The same for the reading window on the way back to the main window:
+    // the exit screen its unload handling brings up is loaded (its support
+    // text chosen) but not shown, because the caller hides it again at once.
+    // A window mapped and unmapped in one turn can stay on screen, unpainted
+    // and taking clicks, under some window managers, and costs a frame under
+    // all of them.
+    void unloadDisplay();
+
+    // The program window the user was looking at before window comes up,
+    // to open it on the same screen: the reading window while it is loaded,
+    // else the main window; never window itself. Null at the start.
+    QWidget *windowBefore(const QWidget *window) const;
+
+    // Shows the exit screen, loading it first if need be; only loads it
+    // while the reading window unloads on the way back (unloadDisplay).
+    void showExitScreen();
 
     // Loads the about box afresh, shows it application-modal without an
     // owner, and returns when it has been closed.
@@ -60,4 +75,5 @@ private:
     QPointer<ExitScreen> m_exitScreen;
     QPointer<AboutBox> m_about;
     bool m_ending = false;
+    bool m_exitScreenHeld = false;
 };

@@ -88,9 +88,14 @@ KelvaroWindow::Offers KelvaroWindow::createOffers(QWidget *band, const QRect &ge
     return offers;
 }
 
+const QWidget *KelvaroWindow::placementReference() const
+{
+    return m_forms.windowBefore(this);
+}
+
 void KelvaroWindow::Form_Unload()
 {
-    m_forms.frmExitScreen().show();
+    m_forms.showExitScreen();
 }
 
 void KelvaroWindow::Label61_Click() { pages().OpenHomePage(); }

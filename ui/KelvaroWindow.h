@@ -43,6 +43,8 @@ protected:
     };
     Offers createOffers(QWidget *band, const QRect &geometry, Qt::Alignment alignment);
 
+    const QWidget *placementReference() const override;
+
 private:
     void Form_Unload() override;
 

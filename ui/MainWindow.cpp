@@ -163,7 +163,7 @@ void MainWindow::cmdFindMajong_Click()
 
 void MainWindow::hideForReading()
 {
-    hide();
+    leaveScreen();
     // Nothing of this window is on screen until Back, so its native window
     // and drawing buffer (over half a megabyte) go now and come back on show.
     // Its position stays with the widget, so it comes back in the same place.

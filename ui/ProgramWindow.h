@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 // What the program's main windows (main, reading, exit screen) do alike:
@@ -19,9 +20,19 @@ protected:
 
     virtual void Form_Unload() = 0;
 
+    // Hides the window, its frame's margins read first: the next window is
+    // placed with them, and a hidden window no longer learns them.
+    void leaveScreen();
+
+    // The window the user was looking at before this one came up, to open
+    // this one on the same screen; none by default.
+    virtual const QWidget *placementReference() const { return nullptr; }
+
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     bool m_placed = false;
+    // The frame the desktop gave this window, as last seen while it was shown.
+    QMargins m_frameSeen;
 };

@@ -60,6 +60,15 @@ EXIT_SCREEN_EXIT = (441, 196)
 
 SKIP = 77  # the SKIP_RETURN_CODE these tests are registered with
 
+# The window managers a session on X can run: GNOME's and KDE's as their
+# desktops run them, and openbox. "--replace" takes over only this session's
+# own display.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "kwin": ["kwin_x11", "--replace"],
+}
+
 # The session bus of every run: a bus of the test's own that starts no
 # service by itself (no service folders), so nothing the desktop installs
 # (the accessibility bus, say) comes up unless a test starts it. Other users
@@ -133,7 +142,7 @@ class Session:
     test failed or was interrupted."""
 
     def __init__(self, exe, shots_dir, name="e2e", unprivileged=False, window_manager=False,
-                 accessibility=False, wayland=False):
+                 accessibility=False, wayland=False, xwayland=False, screen=SCREEN, monitors=None):
         self.exe = os.path.abspath(exe)
         self.shots_dir = shots_dir
         self.shot_count = 0
@@ -144,9 +153,21 @@ class Session:
         self.display = None
         self.wayland_display = None
         self.bus_address = None
-        self.window_manager = window_manager
+        # True means openbox; or one of WINDOW_MANAGERS by name.
+        self.window_manager = "openbox" if window_manager is True else window_manager
         self.accessibility = accessibility
-        self.wayland = wayland
+        # True means weston; or one of COMPOSITORS by name.
+        self.wayland = "weston" if wayland is True else wayland
+        # The desktop compositor also runs an X server (XWayland), and the
+        # program chooses its platform itself, as on a user's desktop.
+        self.xwayland = xwayland
+        self.xauthority = None
+        self.screen = screen
+        # Monitors side by side, (width, height) each, as one screen through
+        # Xinerama (Xvfb keeps no RandR monitors of its own making).
+        self.monitors = monitors
+        if monitors:
+            self.screen = (sum(w for w, _ in monitors), max(h for _, h in monitors))
         self.user = None
         if unprivileged and os.geteuid() == 0:
             # Root reads and writes any file whatever its mode, so a file the
@@ -180,11 +201,12 @@ class Session:
         signal.signal(signal.SIGTERM, _raise_on_signal)
         signal.signal(signal.SIGINT, _raise_on_signal)
         try:
+            # The bus first: desktops' compositors need it as they start.
+            self.start_bus()
             if self.wayland:
                 self.start_compositor()
             else:
                 self.start_display()
-            self.start_bus()
             if self.window_manager:
                 self.start_window_manager()
             if not self.wayland:
@@ -203,7 +225,7 @@ class Session:
     def start_display(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"] + self.screen_arguments(),
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.root, "xvfb.log"), "w"), start_new_session=True)
         os.close(write_end)
@@ -223,6 +245,14 @@ class Session:
         os.close(read_end)
         self.display = ":" + text.decode().strip()
         log("display", self.display, "profile", self.root)
+
+    def screen_arguments(self):
+        if not self.monitors:
+            return ["-screen", "0", "%dx%dx24" % self.screen]
+        args = ["+xinerama"]
+        for n, (w, h) in enumerate(self.monitors):
+            args += ["-screen", str(n), "%dx%dx24" % (w, h)]
+        return args
 
     # Letters the tests type that the server's keymap lacks. Left to itself,
     # xdotool maps such a letter onto a spare key just for the one press and
@@ -246,6 +276,8 @@ class Session:
                "XDG_RUNTIME_DIR": self.server_runtime, "XDG_CONFIG_HOME": self.config}
         if self.display:
             env["DISPLAY"] = self.display
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
         if self.bus_address:
             env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         env.update(extra)
@@ -279,34 +311,90 @@ class Session:
                            env=self.server_env(), capture_output=True, text=True, timeout=20)
         return "boolean true" in r.stdout
 
+    def desktop_env(self, **extra):
+        """For a desktop's own servers: they read their settings schemas
+        from the system's data folders and keep their settings in memory."""
+        return self.server_env(XDG_DATA_DIRS="/usr/local/share:/usr/share", GSETTINGS_BACKEND="memory", **extra)
+
     def start_window_manager(self):
-        self.start_service("openbox", ["openbox", "--sm-disable"], self.server_env())
-        # Managing the screen once it names itself on the root window.
+        wm = self.window_manager
+        if wm not in WINDOW_MANAGERS:
+            raise Failure("no such window manager: %r" % wm)
+        if not shutil.which(WINDOW_MANAGERS[wm][0]):
+            log("%s is not installed: skipped" % WINDOW_MANAGERS[wm][0])
+            sys.exit(SKIP)
+        self.start_service(wm, WINDOW_MANAGERS[wm], self.desktop_env())
+        # Managing the screen once it names itself on the root window and
+        # lists the windows it manages.
         self.wait_for("the window manager", lambda: "window id" in self.tool(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, 30)
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout and "no such atom" not in self.tool(
+            ["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).stdout, 30)
 
     def start_accessibility_bus(self):
-        # The launcher reads the desktop's settings schemas, so it sees the
-        # system's data folders; its settings stay in memory.
-        env = self.server_env(XDG_DATA_DIRS="/usr/local/share:/usr/share", GSETTINGS_BACKEND="memory")
+        # The launcher reads the desktop's settings schemas too.
+        env = self.desktop_env()
         self.start_service("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env)
         self.wait_for("the accessibility bus", lambda: self._bus_has("org.a11y.Bus"), 30)
 
     def start_compositor(self):
         socket = "wayland-kelvaro"
-        # With pixels drawn (pixman) and --debug, the screenshot client can grab
-        # the output.
-        self.start_service("weston", ["weston", "--backend=headless-backend.so", "--socket=" + socket,
-                                      "--idle-time=0", "--use-pixman", "--debug"], self.server_env())
+        w, h = self.screen
+        if self.wayland == "weston":
+            # With pixels drawn (pixman) and --debug, the screenshot client
+            # can grab the output.
+            args = ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0",
+                    "--use-pixman", "--debug", "--width=%d" % w, "--height=%d" % h]
+        elif self.wayland == "mutter":
+            args = ["mutter", "--wayland", "--headless", "--virtual-monitor", "%dx%d" % (w, h),
+                    "--wayland-display", socket] + ([] if self.xwayland else ["--no-x11"])
+        elif self.wayland == "kwin":
+            # A copy: the installed binary carries a file capability that a
+            # container may not grant, and then it does not start at all.
+            binary = os.path.join(self.root, "kwin_wayland")
+            shutil.copy("/usr/bin/kwin_wayland", binary)
+            args = [binary, "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities",
+                    "--socket", socket, "--width", str(w), "--height", str(h)]
+            if self.xwayland:
+                args.append("--xwayland")
+        else:
+            raise Failure("no such compositor: %r" % self.wayland)
+        if not shutil.which(args[0]):
+            log("%s is not installed: skipped" % args[0])
+            sys.exit(SKIP)
+        self.start_service(self.wayland, args, self.desktop_env(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1"))
         path = os.path.join(self.server_runtime, socket)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + 60
         while not os.path.exists(path + ".lock") or not os.path.exists(path):
             if time.monotonic() > deadline or self.services[-1].poll() is not None:
-                raise Failure("weston did not start (see %s/weston.log)" % self.root)
+                raise Failure("%s did not start (see %s/%s.log)" % (self.wayland, self.root, self.wayland))
             time.sleep(0.05)
         # An absolute path: the program's runtime folder stays its own.
         self.wayland_display = path
         log("wayland display", path, "profile", self.root)
+        if self.xwayland:
+            self.wait_for("XWayland", self._find_xwayland, 30)
+            log("XWayland display", self.display)
+
+    def _find_xwayland(self):
+        """The X server the compositor started: its display and the
+        authority file it requires."""
+        compositor = self.services[-1].pid
+        for entry in os.listdir("/proc"):
+            try:
+                stat = open("/proc/%s/stat" % entry).read().rsplit(")", 1)[-1].split()
+                args = open("/proc/%s/cmdline" % entry).read().split("\0")
+            except (OSError, ValueError):
+                continue
+            if int(stat[1]) != compositor or not args[0].endswith("Xwayland"):
+                continue
+            displays = [a for a in args if a.startswith(":")]
+            if not displays:
+                return False
+            self.display = displays[0]
+            if "-auth" in args:
+                self.xauthority = args[args.index("-auth") + 1]
+            return True
+        return False
 
     def close(self):
         for p in self.procs:
@@ -372,8 +460,13 @@ class Session:
             "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
         }
         if self.wayland:
-            env["QT_QPA_PLATFORM"] = "wayland"
             env["WAYLAND_DISPLAY"] = self.wayland_display
+            if self.xwayland:
+                env["DISPLAY"] = self.display
+                if self.xauthority:
+                    env["XAUTHORITY"] = self.xauthority
+            else:
+                env["QT_QPA_PLATFORM"] = "wayland"
         else:
             env["QT_QPA_PLATFORM"] = "xcb"
             env["DISPLAY"] = self.display
@@ -452,6 +545,8 @@ class Session:
     def tool(self, args, ok_status=(0,), tries=6, timeout=20):
         """Runs an X client; tries again when it could not reach the server."""
         env = {"DISPLAY": self.display, "PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8"}
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
         for attempt in range(tries):
             try:
                 r = subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
@@ -596,12 +691,20 @@ class Session:
         if self.wayland:
             return self._wayland_shot(path)
         try:
-            self.tool(["import", "-window", "root", path], timeout=30)
+            # ImageMagick reads the root window as "x:root" in a fifth of the
+            # time "import -window root" takes under a compositing window manager.
+            self.tool(["convert", "x:root", path], timeout=30)
         except Failure as e:  # a missing picture must not hide the real result
             log("screenshot failed:", e)
         return path
 
     def _wayland_shot(self, path):
+        if self.wayland == "kwin":
+            return self._kwin_shot(path)
+        if self.wayland != "weston":
+            # GNOME's compositor hands its picture out only as a PipeWire
+            # screen cast, which these sessions do not run.
+            return None
         # The compositor's screenshot client writes its picture into its
         # working folder under a name of its own.
         folder = tempfile.mkdtemp(dir=self.root)
@@ -616,6 +719,52 @@ class Session:
         except (OSError, subprocess.TimeoutExpired) as e:
             log("screenshot failed:", e)
         return None
+
+    def _kwin_shot(self, path):
+        """KWin's screenshot interface (allowed for any client in these
+        sessions) writes the raw pixels of the screen into a pipe."""
+        script = r"""
+import os, sys
+from gi.repository import Gio, GLib
+bus = Gio.DBusConnection.new_for_address_sync(sys.argv[1], Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                                              | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+r, w = os.pipe()
+fds = Gio.UnixFDList.new_from_array([w])
+reply, _ = bus.call_with_unix_fd_list_sync(
+    "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureActiveScreen",
+    GLib.Variant("(a{sv}h)", ({}, 0)), GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE, 20000, fds, None)
+os.close(w)
+info = reply.unpack()[0]
+data = b""
+while True:
+    chunk = os.read(r, 1 << 20)
+    if not chunk:
+        break
+    data += chunk
+sys.stdout.write("%d %d %d %d\n" % (info["width"], info["height"], info["stride"], info["format"]))
+sys.stdout.flush()
+with open(sys.argv[2], "wb") as f:
+    f.write(data)
+"""
+        raw = path + ".raw"
+        try:
+            r = subprocess.run(["/usr/bin/python3", "-c", script, self.bus_address, raw], capture_output=True,
+                               text=True, timeout=30)
+            if r.returncode != 0:
+                log("screenshot failed:", r.stderr.strip()[-300:])
+                return None
+            width, height, stride, _ = (int(v) for v in r.stdout.split())
+            # Premultiplied ARGB in memory order on a little-endian machine.
+            subprocess.run(["convert", "-size", "%dx%d" % (stride // 4, height), "-depth", "8", "bgra:" + raw,
+                            "-crop", "%dx%d+0+0" % (width, height), "-alpha", "off", path],
+                           capture_output=True, timeout=30, check=True)
+            return path
+        except (OSError, ValueError, subprocess.SubprocessError) as e:
+            log("screenshot failed:", e)
+            return None
+        finally:
+            if os.path.exists(raw):
+                os.remove(raw)
 
     def click(self, win, x, y):
         self.xdo("mousemove", "--window", win.id, x, y)

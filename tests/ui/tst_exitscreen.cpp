@@ -51,6 +51,7 @@ private Q_SLOTS:
     void loadChoosesOneSupportText_data();
     void loadChoosesOneSupportText();
     void loadsOnceAndStaysAbove();
+    void exitHoldsTheFocusWhenShown();
     void promptsComeAndGoWithTheFocus();
     void hiddenMessageKeepsItsLineBreak();
     void spaceInAnEmailBoxIsRefused_data();
@@ -113,9 +114,25 @@ void TestExitScreen::loadsOnceAndStaysAbove()
     QCOMPARE(&app.forms->frmExitScreen(), &first);
     QCOMPARE(app.random.seedings, 1);
     QVERIFY(first.windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(first.testAttribute(Qt::WA_ShowWithoutActivating));
+    // It comes up alone, as the window before it closes, and takes the keyboard.
+    QVERIFY(!first.testAttribute(Qt::WA_ShowWithoutActivating));
     QCOMPARE(first.size(), QSize(741, 315));
     QCOMPARE(first.palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+void TestExitScreen::exitHoldsTheFocusWhenShown()
+{
+    // Whatever held the focus when the screen was last hidden (a window
+    // manager can hand it on while the screen is briefly up), Exit has it
+    // when the screen opens, so Space or Enter never opens a page.
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QCOMPARE(screen.focusWidget(), screen.cmdClose());
+    screen.findChild<QCheckBox *>(QStringLiteral("Check1"))->setFocus();
+    screen.hide();
+    screen.show();
+    QCOMPARE(screen.focusWidget(), screen.cmdClose());
 }
 
 void TestExitScreen::promptsComeAndGoWithTheFocus()

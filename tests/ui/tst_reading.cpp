@@ -61,7 +61,7 @@ private Q_SLOTS:
     void readingShowsTheDrawnTile();
     void backReturnsForTheNextReading_data();
     void backReturnsForTheNextReading();
-    void exitScreenPassesThroughBack();
+    void exitScreenStaysUnmappedThroughBack();
     void mainWindowComesBackAsItWas_data();
     void mainWindowComesBackAsItWas();
     void backRestoresAMinimisedMainWindow();
@@ -169,18 +169,28 @@ void TestReading::backReturnsForTheNextReading()
     QCOMPARE(text(&second, "lblWindSeason"), QString());
 }
 
-void TestReading::exitScreenPassesThroughBack()
+void TestReading::exitScreenStaysUnmappedThroughBack()
 {
     TestApp app;
     app.random.values = {ScriptedRandom::valueFor(1)};
     MainWindow &main = app.forms->frmMain();
     main.show();
     main.cmdFindMajong_Click();
+    QVERIFY(app.forms->isExitScreenLoaded()); // its support text is chosen
 
+    // Closing the reading window brings the exit screen up and Back hides it
+    // again: it must never be shown in between, or it can stay on screen.
     VisibilityLog log;
     app.forms->frmExitScreen().installEventFilter(&log);
     app.forms->frmDisplay().cmdOK_Click();
-    QCOMPARE(log.events, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
+    QCOMPARE(log.events, QStringList());
+    QVERIFY(app.forms->frmExitScreen().isHidden());
+    QVERIFY(main.isVisible());
+
+    // Only Back holds it back: closing the main window afterwards shows it.
+    main.close();
+    QCOMPARE(log.events, QStringList{QStringLiteral("show")});
+    QVERIFY(app.forms->frmExitScreen().isVisible());
 }
 
 void TestReading::mainWindowComesBackAsItWas_data()
