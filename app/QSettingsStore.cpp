@@ -1,38 +1,13 @@
 #include "app/QSettingsStore.h"
 
+#include "app/IniFileUpdate.h"
 #include "app/PathChecks.h"
 #include "ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <QVariant>
-
-namespace {
-
-// QSettings waits for its lock file without any time limit, and some files
-// at that name can never be taken: one it may not read, or one it may not
-// remove once stale. Taking the lock once with a bounded wait finds those;
-// after that only another writer's brief hold can keep QSettings waiting.
-bool lockCanBeTaken(const QString &lockPath)
-{
-    switch (PathChecks::ownEntryAt(lockPath)) {
-    case PathChecks::Kind::Nothing:
-        return true; // nothing to wait for but a writer that comes just now
-    case PathChecks::Kind::Other:
-        return false;
-    case PathChecks::Kind::File:
-        break;
-    }
-    QLockFile lock(lockPath);
-    if (!lock.tryLock(QSettingsStore::lockWaitMs))
-        return false;
-    lock.unlock();
-    return true;
-}
-
-} // namespace
 
 QSettingsStore::QSettingsStore() = default;
 
@@ -60,7 +35,7 @@ QString QSettingsStore::filePath() const
     return nativeFilePath();
 }
 
-std::unique_ptr<QSettings> QSettingsStore::open(Access access) const
+std::unique_ptr<QSettings> QSettingsStore::open() const
 {
     const QString file = filePath();
     if (file.isEmpty())
@@ -69,15 +44,12 @@ std::unique_ptr<QSettings> QSettingsStore::open(Access access) const
     // QSettings wait for a writer for ever.
     if (PathChecks::targetAt(file) == PathChecks::Kind::Other)
         return nullptr;
-    // Only writing takes the lock.
-    if (access == Access::Write && !lockCanBeTaken(file + u".lock"))
-        return nullptr;
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 std::optional<QString> QSettingsStore::read(const QString &section, const QString &key)
 {
-    const auto settings = open(Access::Read);
+    const auto settings = open();
     if (!settings || settings->status() != QSettings::NoError)
         return std::nullopt;
     settings->beginGroup(section);
@@ -93,7 +65,17 @@ std::optional<QString> QSettingsStore::read(const QString &section, const QStrin
 
 bool QSettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
-    const auto settings = open(Access::Write);
+    const QString file = filePath();
+    if (!file.isEmpty()) {
+        // QSettings' own sync can replace the file with an empty one on a
+        // full disk and still report success; this update cannot. A lock
+        // that is no plain file of the user's could never be taken.
+        if (PathChecks::targetAt(file) == PathChecks::Kind::Other
+            || PathChecks::ownEntryAt(file + u".lock") == PathChecks::Kind::Other)
+            return false;
+        return IniFileUpdate::setValue(file, section + u'/' + key, value, lockWaitMs);
+    }
+    const auto settings = open();
     if (!settings || settings->status() != QSettings::NoError)
         return false;
     settings->beginGroup(section);

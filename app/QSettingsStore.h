@@ -13,10 +13,11 @@ class QSettings;
 // keeps the first error it meets for the rest of its life).
 //
 // Where the store is a file, what stands at its path and at QSettings' lock
-// file beside it is checked before QSettings opens either: anything but a
-// regular file (or nothing) there is a failure of the call, and the lock is
-// waited for a bounded time only, so no file of the wrong kind can hang the
-// program.
+// file beside it is checked before either is opened: anything but a regular
+// file (or nothing) there is a failure of the call, and the lock is waited
+// for a bounded time only, so no file of the wrong kind can hang the
+// program. Writes to the file go through IniFileUpdate, so a failed write
+// leaves the old values as they were.
 class QSettingsStore final : public SettingsStore
 {
 public:
@@ -46,9 +47,8 @@ public:
     static QString applicationName();
 
 private:
-    enum class Access { Read, Write };
     // Null when a check fails.
-    std::unique_ptr<QSettings> open(Access access) const;
+    std::unique_ptr<QSettings> open() const;
     // The file behind the store; empty where the store is no file.
     QString filePath() const;
     // The platform's part (QSettingsStore_unix.cpp, QSettingsStore_win.cpp):

@@ -12,6 +12,7 @@
 #include "ui/DesktopUrlOpener.h"
 #include "ui/DialogMessageBoxes.h"
 #include "ui/Forms.h"
+#include "ui/WindowDestroyWatch.h"
 #include "ProgramIdentity.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
     setUpApplication();
     // Ties the windows to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
+    // A window that another program destroys counts as closed.
+    WindowDestroyWatch destroyWatch;
+    app.installNativeEventFilter(&destroyWatch);
 
     ProgramRandom random;
     DesktopUrlOpener opener;

@@ -18,6 +18,9 @@ preset=${KELVARO_PRESET:-default}
 # What building and running the program need.
 run_packages=(
   build-essential cmake ninja-build qt6-base-dev fonts-dejavu-core
+  # the X11 event layout, for noticing a window another program destroyed
+  # (qt6-base-dev brings it along; named because the program uses it itself)
+  libxcb1-dev
   # the program opens the maker's pages through the desktop opener
   xdg-utils
 )

@@ -9,6 +9,7 @@
 #include "ui/Fonts.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
+#include "ui/OneLineValidator.h"
 #include "ui/PictureBox.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramStyle.h"
@@ -146,8 +147,13 @@ void ExitScreen::createReferralFrame()
     m_txtFriendEmail->setMaxLength(TellAFriend::emailMaxLength);
     addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), prompt.FriendEmail,
                prompt.FriendEmail, Twips::rect(3600, 720, 3375, 285));
-    for (QLineEdit *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail})
+    for (QLineEdit *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail}) {
+        // What a box shows is what it holds: no line end or tab gets in.
+        line->setValidator(new OneLineValidator(line));
         connect(line, &QLineEdit::textChanged, this, [this, line] { txt_Change(line); });
+    }
+    for (QLineEdit *line : {m_txtEmail, m_txtFriendEmail})
+        connect(line, &QLineEdit::textEdited, this, [this, line] { txtEmail_Change(line); });
 
     m_cmdSubmit = new QPushButton(QStringLiteral("Refer A Friend &Now"), m_Frame2);
     m_cmdSubmit->setObjectName(QStringLiteral("cmdSubmit"));
@@ -341,10 +347,34 @@ bool ExitScreen::txtEmail_KeyPress(QWidget *box, const QString &typed)
 {
     if (typed != QStringLiteral(" "))
         return false;
+    refuseSpace(box);
+    return true; // the space is discarded
+}
+
+void ExitScreen::txtEmail_Change(QLineEdit *box)
+{
+    // A typed space never gets this far; a pasted, dropped or composed one
+    // does. Blanks at the ends go without a word, as the submit's trimming
+    // would take them anyway; one inside the address is refused as a typed
+    // one is. Either way the box keeps no space.
+    const QString text = box->text();
+    if (!text.contains(u' '))
+        return;
+    const bool inside = TellAFriend::trimSpaces(text).contains(u' ');
+    QString kept = text;
+    kept.remove(u' ');
+    const int caret = box->cursorPosition() - int(text.left(box->cursorPosition()).count(u' '));
+    box->setText(kept);
+    box->setCursorPosition(caret);
+    if (inside)
+        refuseSpace(box);
+}
+
+void ExitScreen::refuseSpace(QWidget *box)
+{
     m_forms.services().messages.show(MessageBoxes::Icon::Critical, AppTitle::title(),
                                      QStringLiteral("Email Address Cannot Contain Space"));
     box->setFocus();
-    return true; // the space is discarded
 }
 
 void ExitScreen::txt_Change(QLineEdit *box)

@@ -59,6 +59,8 @@ private:
     void clearPrompt(QWidget *box);
     void txt_LostFocus(QWidget *box);
     bool txtEmail_KeyPress(QWidget *box, const QString &typed);
+    void txtEmail_Change(QLineEdit *box);
+    void refuseSpace(QWidget *box);
     void txt_Change(QLineEdit *box);
 
     Forms &m_forms;

@@ -8,12 +8,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -49,6 +55,66 @@ bool age(const QString &path, qint64 seconds)
 }
 #endif
 
+#ifdef Q_OS_UNIX
+constexpr qint64 page = 4096;
+
+// A small tmpfs of the test's own, mounted over an empty folder and taken
+// away again when the test is over. Needs root.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const QString &folder, qint64 pages)
+        : m_folder(folder)
+    {
+        m_mounted = QDir().mkpath(folder)
+            && QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                  QStringLiteral("size=%1,mode=0755").arg(pages * page),
+                                  QStringLiteral("kelvaro-test"), folder})
+                == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_folder});
+    }
+    bool isMounted() const { return m_mounted; }
+
+    bool remountReadOnly() const
+    {
+        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder})
+            == 0;
+    }
+
+    qint64 freePages() const
+    {
+        struct statvfs st;
+        return ::statvfs(QFile::encodeName(m_folder).constData(), &st) == 0 ? qint64(st.f_bavail) : -1;
+    }
+
+    // Fills the file system until only the given number of pages is free.
+    bool fillLeaving(qint64 pages) const
+    {
+        const QByteArray filler = QFile::encodeName(m_folder + QStringLiteral("/filler"));
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray block(page, '\0');
+        while (::write(fd, block.constData(), size_t(block.size())) == block.size()) {
+        }
+        const bool full = errno == ENOSPC;
+        struct stat st;
+        const bool cut = ::fstat(fd, &st) == 0 && ::ftruncate(fd, std::max<off_t>(0, st.st_size - pages * page)) == 0;
+        ::close(fd);
+        return full && cut && freePages() == pages;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+#endif
+
 } // namespace
 
 class TestQSettingsStore : public QObject
@@ -75,6 +141,10 @@ private Q_SLOTS:
     void lockNeverLetGoFailsWrite();
     void lockOfAWriterThatDiedIsTakenOver();
     void userStoreIsNamedAfterExecutable();
+    void fileKeepsItsForm();
+    void otherValuesSurviveAWrite();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -342,6 +412,88 @@ void TestQSettingsStore::userStoreIsNamedAfterExecutable()
     QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")), QStringLiteral("v"));
     QVERIFY(QFile::exists(expected));
     QVERIFY(QFile::remove(expected));
+}
+
+void TestQSettingsStore::fileKeepsItsForm()
+{
+    // What every earlier version wrote and reads: the key percent-escaped,
+    // the value as raw UTF-8.
+    const QString file = path(QStringLiteral("s.ini"));
+    QVERIFY(QSettingsStore(file).write(QStringLiteral("Settings"), QString::fromUtf16(u"\u0099\u00CA\u00C7"),
+                                       QString::fromUtf16(u"\u0087\u0085-")));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("[Settings]\n%99%CA%C7=\xc2\x87\xc2\x85-\n"));
+}
+
+void TestQSettingsStore::otherValuesSurviveAWrite()
+{
+    // Values the program never wrote, some of them lists, stay as they were.
+    const QString file = path(QStringLiteral("s.ini"));
+    QVERIFY(writeFile(file, "[General]\na=1\n\n[Other]\nlist=x, y\ntext=\"a, b\"\n\n[Settings]\nk=old\n"));
+    QVERIFY(QSettingsStore(file).write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("new")));
+    QSettings settings(file, QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("a")), QVariant(QStringLiteral("1")));
+    QCOMPARE(settings.value(QStringLiteral("Other/list")).toStringList(), QStringList({"x", "y"}));
+    QCOMPARE(settings.value(QStringLiteral("Other/text")), QVariant(QStringLiteral("a, b")));
+    QCOMPARE(settings.value(QStringLiteral("Settings/k")), QVariant(QStringLiteral("new")));
+}
+
+void TestQSettingsStore::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("freePages"); // -1: plenty, but the file system turns read-only
+    QTest::addColumn<int>("saves");     // 1 must save, 0 must not, -1 either way
+
+    QTest::newRow("no page free") << 0 << 0;
+    QTest::newRow("one page free") << 1 << 0;
+    // Somewhere here the room becomes enough.
+    for (int pages = 2; pages <= 6; ++pages)
+        QTest::addRow("%d pages free", pages) << pages << -1;
+    QTest::newRow("sixteen pages free") << 16 << 1;
+    QTest::newRow("read-only") << -1 << 0;
+}
+
+void TestQSettingsStore::failedSaveKeepsTheOldFile()
+{
+    // On a file system that is full or read-only, a save either completes or
+    // leaves the old file as it was, and says which; nothing of it is left
+    // behind beside the file.
+    QFETCH(int, freePages);
+    QFETCH(int, saves);
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    SmallFileSystem fs(path(QStringLiteral("fs")), 64);
+    if (!fs.isMounted())
+        QSKIP("no tmpfs can be mounted here");
+    const QString file = path(QStringLiteral("fs/s.ini"));
+    QVERIFY(QSettingsStore(file).write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("old")));
+    QFile oldFile(file);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray old = oldFile.readAll();
+    oldFile.close();
+    if (freePages >= 0)
+        QVERIFY(fs.fillLeaving(freePages));
+    else
+        QVERIFY(fs.remountReadOnly());
+
+    QSettingsStore store(file);
+    const bool saved = store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("new"));
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray now = oldFile.readAll();
+    QCOMPARE(now, saved ? QByteArray("[Settings]\nk=new\n") : old);
+    QCOMPARE(store.read(QStringLiteral("Settings"), QStringLiteral("k")),
+             saved ? QStringLiteral("new") : QStringLiteral("old"));
+    if (saves >= 0)
+        QCOMPARE(saved, saves == 1);
+    QStringList left = QDir(path(QStringLiteral("fs"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("s.ini")});
+#else
+    Q_UNUSED(freePages);
+    Q_UNUSED(saves);
+    QSKIP("needs a file system the test can mount");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestQSettingsStore)

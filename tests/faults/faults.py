@@ -283,7 +283,7 @@ def paste(s, win, box, text):
     once it has received the whole clipboard text, so the paste is over when
     the box, empty before, shows text."""
     source = os.path.join(s.root, "clipboard.txt")
-    with open(source, "w", encoding="utf-8") as f:
+    with open(source, "w", encoding="utf-8", newline="") as f:
         f.write(text)
     served = os.path.join(s.root, "clipboard.log")
     owner = subprocess.Popen(["xclip", "-quiet", "-display", s.display, "-selection", "clipboard", "-i", source],
@@ -296,8 +296,10 @@ def paste(s, win, box, text):
         with open(served) as f:
             return f.read().count("selection request number")
 
+    # The tool reads xclip's output as text, with every line end made a LF.
+    as_read = text.replace("\r\n", "\n").replace("\r", "\n")
     s.wait_for("the clipboard to hold the text", lambda: s.tool(
-        ["xclip", "-display", s.display, "-selection", "clipboard", "-o"], ok_status=(0, 1)).stdout == text, 30)
+        ["xclip", "-display", s.display, "-selection", "clipboard", "-o"], ok_status=(0, 1)).stdout == as_read, 30)
     # The prompt goes when the box takes the focus.
     s.wait_for("the box to be empty", lambda: dark_pixels(s, win, box) <= 20, 30)
     before = requests()
@@ -346,6 +348,197 @@ def case_long_referral_entries(s):
         expect(got.get(key) == want, "%s carried %d letters instead of the first %d: %r..."
                % (key, len(got.get(key, "")), len(want), got.get(key, "")[:20]))
     p.leave_by_exit_screen(p.exit_screen())
+
+
+def case_pasted_control_characters(s):
+    """Addresses and names copied with their line ends and tabs: a one-line
+    box shows no line end or tab, so it must not hold one either. What it
+    shows is what the checks see and what the request carries; a pasted
+    space inside an address is refused with the message a typed one gets."""
+    if shutil.which("xclip") is None:
+        log("xclip is missing (tools/dev.sh installs it): skipped")
+        sys.exit(kx.SKIP)
+    pasted = {
+        "name": "Ann\nSmith",
+        "email": "ann@example.de\n",
+        "friend_name": "Bob\tJones",
+        "friend_email": "\n bob@example.org\r\n",
+    }
+    p = kx.Program(s, s.launch())
+    main = p.wait_main()
+    screen = p.exit_by_menu(main)
+    s.focus(screen)
+    for box in ("name", "email", "friend_name", "friend_email"):
+        s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
+        paste(s, screen, kx.EXIT_SCREEN_BOXES[box], pasted[box])
+    s.shot("pasted")
+    s.click(screen, *kx.REFER_BUTTON)
+    expect(p.message_box() is None, "a message came up: %r" % p.own())
+    address = s.wait_recorded(1)[0]
+    log("sent", address)
+    got = dict(kx.decode_query(address)[1][1:])
+    want = {"taf1": "Ann Smith", "taf2": "ann@example.de", "taf4": "Bob Jones", "taf5": "bob@example.org"}
+    expect({k: got.get(k) for k in want} == want, "sent %r instead of %r" % (got, want))
+
+    # A tab inside an address shows as a space, so it is refused as one.
+    s.click(screen, *kx.EXIT_SCREEN_BOXES["email"])
+    s.key(screen, "ctrl+a", "BackSpace")
+    paste(s, screen, kx.EXIT_SCREEN_BOXES["email"], "ann\t@example.de")
+    box = p.wait_box()
+    s.shot("space-refused")
+    s.key(box, "Return")
+    p.wait("the message to go", lambda: p.message_box() is None, 30)
+    s.click(screen, *kx.REFER_BUTTON)
+    address = s.wait_recorded(2)[1]
+    got = dict(kx.decode_query(address)[1][1:])
+    expect(got.get("taf2") == "ann@example.de", "sent taf2=%r" % got.get("taf2"))
+    p.leave_by_exit_screen(p.exit_screen())
+
+
+# -- a full or read-only disk under the settings --------------------------------
+
+PAGE = 4096
+
+
+def mount_small_tmpfs(s, folder, pages):
+    """Mounts a tmpfs of the given size over folder (made empty first), or
+    skips the case where that is not allowed."""
+    if os.geteuid() != 0:
+        log("mounting a file system needs root: skipped")
+        sys.exit(kx.SKIP)
+    os.makedirs(folder, exist_ok=True)
+    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d,mode=0755" % (pages * PAGE), "kelvaro-test", folder],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        log("cannot mount a tmpfs here (%s): skipped" % r.stderr.strip())
+        sys.exit(kx.SKIP)
+    log("mounted a tmpfs of %d pages on %s" % (pages, folder))
+
+
+def unmount(folder):
+    subprocess.run(["umount", "-l", folder], capture_output=True)
+
+
+def fill_leaving(folder, pages):
+    """Fills the file system under folder until only the given number of
+    pages is free."""
+    filler = os.path.join(folder, "filler")
+    fd = os.open(filler, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    try:
+        while os.write(fd, b"\0" * PAGE) == PAGE:
+            pass
+    except OSError:
+        pass
+    finally:
+        os.close(fd)
+    size = os.path.getsize(filler)
+    os.truncate(filler, max(0, size - pages * PAGE))
+    free = os.statvfs(folder).f_bavail
+    expect(free == pages, "%d pages free instead of %d" % (free, pages))
+
+
+def listing(folder):
+    return sorted(n for n in os.listdir(folder) if n != "filler")
+
+
+def answer_yes_then_check(s, p, path, content, expect_saved):
+    """Answers Yes to the update question and leaves the program, then
+    checks that the settings file holds either the old value untouched (and
+    no page opened) or the whole new one (and the download page opened)."""
+    box = p.wait_box()
+    s.key(box, "y")
+    p.wait_main()
+    expect(p.message_box() is None, "a message box came up: %r" % p.own())
+    s.shot("after-yes")
+    after = read_bytes(path)
+    log("the settings file holds %r" % after)
+    today = [settings_text(datetime.date.today() - datetime.timedelta(days=n)).encode() for n in (0, 1)]
+    expect(after == content or after in today, "the settings file was left holding %r" % after)
+    left = listing(os.path.dirname(path))
+    expect(left == [SETTINGS], "left in the folder: %r" % left)
+    p.leave_by_exit_screen(p.exit_by_menu(p.main_window()))
+    # The program has ended: any link it opened has been handed on by now.
+    if after == content:
+        expect(s.recorded() == [], "the download page opened although nothing was saved: %r" % s.recorded())
+    else:
+        expect(s.wait_recorded(1) == [kx.page("download-web-page")], "saved, but opened %r" % s.recorded())
+    expect((after != content) == expect_saved,
+           "the save %s" % ("failed with room to spare" if expect_saved else "succeeded on a full disk"))
+
+
+def disk_full_case(free_pages, expect_saved):
+    def case(s):
+        """The settings folder on a file system with only a few pages free
+        (none, one, a few) when the update question is answered Yes: the
+        save either completes or leaves the old value untouched, and the
+        download page opens only after a completed save."""
+        mount_small_tmpfs(s, s.config, 32)
+        try:
+            path = os.path.join(s.config, SETTINGS)
+            content = settings_text(datetime.date.today() - datetime.timedelta(days=60)).encode()
+            write_bytes(path, content)
+            fill_leaving(s.config, free_pages)
+            p = kx.Program(s, s.launch())
+            answer_yes_then_check(s, p, path, content, expect_saved)
+        finally:
+            unmount(s.config)
+    return case
+
+
+# With no page or one page free the save cannot complete; with eight it can.
+for _free, _saved in ((0, False), (1, False), (8, True)):
+    globals()["case_settings_disk_full_%d_free" % _free] = disk_full_case(_free, _saved)
+
+
+def case_settings_turns_read_only(s):
+    """The file system of the settings turns read-only while the update
+    question is open: Yes cannot be saved, the file stays as it was and the
+    download page does not open."""
+    mount_small_tmpfs(s, s.config, 32)
+    try:
+        path = os.path.join(s.config, SETTINGS)
+        content = settings_text(datetime.date.today() - datetime.timedelta(days=60)).encode()
+        write_bytes(path, content)
+        p = kx.Program(s, s.launch())
+        p.wait_box()
+        r = subprocess.run(["mount", "-o", "remount,ro", s.config], capture_output=True, text=True)
+        expect(r.returncode == 0, "remounting read-only failed: %s" % r.stderr.strip())
+        answer_yes_then_check(s, p, path, content, False)
+    finally:
+        unmount(s.config)
+
+
+# -- windows destroyed by another program -------------------------------------
+
+def destroyed_window_case(which):
+    def case(s):
+        """Another program destroys one of the program's windows (as
+        "xdotool windowclose" does): that counts as closing it, so the exit
+        screen comes up (or, for the exit screen itself, the program ends),
+        and no invisible copy is left to refuse the next start."""
+        p = kx.Program(s, s.launch())
+        main = p.wait_main()
+        target = {"main": lambda: main, "reading": p.draw_tile, "exit-screen": lambda: p.exit_by_menu(main)}[which]()
+        s.shot("before")
+        s.xdo("windowclose", target.id)
+        s.wait_for("the exit screen or the end of the program",
+                   lambda: not p.alive() or p.exit_screen() is not None, 30)
+        s.shot("after")
+        if which == "exit-screen":
+            s.expect_clean_exit(p.proc)
+        else:
+            expect(not [w for w in p.own() if w.id != p.exit_screen().id],
+                   "windows beside the exit screen: %r" % p.own())
+            p.leave_by_exit_screen(p.exit_screen())
+        again = kx.Program(s, s.launch("next-start"))
+        again.wait("the main window or a message", lambda: again.main_window() or again.message_box(), 60)
+        expect(again.message_box() is None, "the next start was refused: %r" % again.own())
+        again.leave_by_exit_screen(again.exit_by_menu(again.wait_main()))
+    return case
+
+
+for _which in ("main", "reading", "exit-screen"):
+    globals()["case_window_destroyed_" + _which.replace("-", "_")] = destroyed_window_case(_which)
 
 
 # -- no browser ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -55,6 +56,9 @@ private Q_SLOTS:
     void hiddenMessageKeepsItsLineBreak();
     void spaceInAnEmailBoxIsRefused_data();
     void spaceInAnEmailBoxIsRefused();
+    void pastedLineEndsAndTabsAreNotSent();
+    void spaceGettingIntoAnEmailBox_data();
+    void spaceGettingIntoAnEmailBox();
     void submitRunsTheChecksOfTheBoxes();
     void submitSendsWhatWasTyped();
     void boxesTakeNoMoreThanTheirLimit_data();
@@ -207,6 +211,89 @@ void TestExitScreen::spaceInAnEmailBoxIsRefused()
     QTest::keyClicks(friendName, QStringLiteral("Bo Li"));
     QCOMPARE(friendName->text(), QStringLiteral("Bo Li"));
     QCOMPARE(app.messages.shown.size(), 1);
+}
+
+void TestExitScreen::pastedLineEndsAndTabsAreNotSent()
+{
+    // Each box shows these as one line; what it shows is what is sent.
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    const QList<std::pair<const char *, QString>> pastes = {
+        {"txtName", QStringLiteral("Ann\nSmith")},
+        {"txtEmail", QStringLiteral("ann@example.de\n")},
+        {"txtFriendName", QStringLiteral("Bob\tJones")},
+        {"txtFriendEmail", QStringLiteral("\n bob@example.org\r\n")},
+    };
+    for (const auto &[name, text] : pastes) {
+        QLineEdit *line = box(screen, name);
+        focusBox(screen, line);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(line, QKeySequence::Paste);
+    }
+    QCOMPARE(box(screen, "txtName")->text(), QStringLiteral("Ann Smith"));
+    QCOMPARE(box(screen, "txtEmail")->text(), QStringLiteral("ann@example.de"));
+    QCOMPARE(box(screen, "txtFriendName")->text(), QStringLiteral("Bob Jones"));
+    QCOMPARE(box(screen, "txtFriendEmail")->text(), QStringLiteral("bob@example.org"));
+
+    screen.cmdSubmit()->click();
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(app.opener.opened.size(), 1);
+    const auto fields = decodedQuery(app.opener.opened.first());
+    QCOMPARE(fields.value(QStringLiteral("taf1")), QStringLiteral("Ann Smith"));
+    QCOMPARE(fields.value(QStringLiteral("taf2")), QStringLiteral("ann@example.de"));
+    QCOMPARE(fields.value(QStringLiteral("taf4")), QStringLiteral("Bob Jones"));
+    QCOMPARE(fields.value(QStringLiteral("taf5")), QStringLiteral("bob@example.org"));
+}
+
+void TestExitScreen::spaceGettingIntoAnEmailBox_data()
+{
+    QTest::addColumn<QString>("how"); // paste, drop or compose (an input method)
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused"); // the message a typed space gets
+
+    QTest::newRow("pasted space inside") << QStringLiteral("paste") << QStringLiteral("ann @example.de") << true;
+    QTest::newRow("pasted tab inside") << QStringLiteral("paste") << QStringLiteral("ann\t@example.de") << true;
+    QTest::newRow("pasted blanks at the ends") << QStringLiteral("paste") << QStringLiteral(" ann@example.de \n")
+                                               << false;
+    QTest::newRow("dropped space inside") << QStringLiteral("drop") << QStringLiteral("ann@exam ple.de") << true;
+    QTest::newRow("composed space inside") << QStringLiteral("compose") << QStringLiteral("ann@ example.de") << true;
+}
+
+void TestExitScreen::spaceGettingIntoAnEmailBox()
+{
+    // However a space gets in, the box keeps none, and one inside the
+    // address is refused with the message a typed one gets.
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QLineEdit *email = box(screen, "txtFriendEmail");
+    focusBox(screen, email);
+    if (how == QStringLiteral("paste")) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(email, QKeySequence::Paste);
+    } else if (how == QStringLiteral("drop")) {
+        // A drop is taken only where the drag came in and moved first.
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(email, &enter);
+        QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(email, &move);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(QCoreApplication::sendEvent(email, &drop));
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(email, &commit);
+    }
+    QCOMPARE(email->text(), QStringLiteral("ann@example.de"));
+    QCOMPARE(app.messages.shown.size(), refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(app.messages.shown.first().text, QStringLiteral("Email Address Cannot Contain Space"));
 }
 
 void TestExitScreen::submitRunsTheChecksOfTheBoxes()

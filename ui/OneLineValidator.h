@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QValidator>
+
+// Keeps a one-line box free of characters it cannot show as they are:
+// control characters (line ends, tabs and the rest), line and paragraph
+// separators, and the object replacement character. A one-line box draws
+// each of them as a blank, so the text it holds would differ from the text
+// the user sees. Set on a line edit, it reworks whatever enters the box
+// (typing, pasting, dropping, an input method, setText) before the box takes
+// it:
+//   - each run of such characters inside the text becomes one space
+//     ("Ann\nSmith" -> "Ann Smith", "Bob\tJones" -> "Bob Jones",
+//     "a\r\n\r\nb" -> "a b");
+//   - runs at either end go ("ann@example.de\n" -> "ann@example.de",
+//     "\n bob@example.org\r\n" -> " bob@example.org"), as they would for
+//     a line copied with its line end; spaces stay as they are.
+class OneLineValidator final : public QValidator
+{
+    Q_OBJECT
+
+public:
+    explicit OneLineValidator(QObject *parent = nullptr);
+
+    // Reworks input as above and moves pos along with the text it was in.
+    // Every text is acceptable once reworked.
+    State validate(QString &input, int &pos) const override;
+
+    // The text as the box keeps it; pos (a caret place in text) follows it.
+    static QString oneLine(const QString &text, int &pos);
+
+    // True for a character a one-line box cannot show as it is.
+    static bool showsAsBlank(QChar ch);
+};
