@@ -142,19 +142,6 @@ def report(moment, said):
         log("    | %s" % u)
 
 
-class Checks:
-    def __init__(self):
-        self.problems = []
-
-    def __call__(self, condition, message):
-        if not condition:
-            log("PROBLEM:", message)
-            self.problems.append(message)
-        return condition
-
-    def done(self):
-        expect(not self.problems, "%d problem(s):\n  %s" % (len(self.problems), "\n  ".join(self.problems)))
-
 
 def reading_values(reader):
     """The drawn tile's English name and meaning, as the reading window shows them."""
@@ -206,7 +193,7 @@ def test(exe, shots):
     if subprocess.run(["unshare", "--pid", "--fork", "--mount-proc", "true"], capture_output=True).returncode != 0:
         log("no process namespace may be made here (unshare --pid), so Orca cannot be kept apart: skipped")
         sys.exit(kx.SKIP)
-    check = Checks()
+    check = kx.Checks()
     started = time.monotonic()
     with kx.Session(exe, shots, "orca", window_manager=True, accessibility=True) as s:
         ka.connect(s)

@@ -26,23 +26,6 @@ EXIT_SCREEN_STOPS = ["Exit", "Visit our forum now: " + kx.SITE_HOST, "Zel Kelvar
                      "Refer A Friend Now", "Your Email Address", "Friend's Email Address", "Friend's Name"]
 
 
-class Checks:
-    """Collects what is wrong and goes on, so one run shows every fault;
-    the test fails at the end if anything was found."""
-
-    def __init__(self):
-        self.problems = []
-
-    def __call__(self, condition, message):
-        if not condition:
-            log("PROBLEM:", message)
-            self.problems.append(message)
-        return condition
-
-    def done(self):
-        expect(not self.problems, "%d problem(s):\n  %s" % (len(self.problems), "\n  ".join(self.problems)))
-
-
 def is_main(w):
     return w.name == kx.TITLE and any(n.name.startswith("Take a Deep Breath") for n in w.find("label"))
 
@@ -266,7 +249,7 @@ def exit_screen(s, p, reader, check, main):
 
 
 def test(exe, shots):
-    check = Checks()
+    check = kx.Checks()
     with kx.Session(exe, shots, "a11y", accessibility=True) as s:
         ka.connect(s)
         p = kx.Program(s, s.launch())

@@ -106,6 +106,23 @@ def expect(condition, message):
         raise Failure(message)
 
 
+class Checks:
+    """Collects what is wrong and goes on, so one run shows every fault;
+    the test fails at the end if anything was found."""
+
+    def __init__(self):
+        self.problems = []
+
+    def __call__(self, condition, message):
+        if not condition:
+            log("PROBLEM:", message)
+            self.problems.append(message)
+        return condition
+
+    def done(self):
+        expect(not self.problems, "%d problem(s):\n  %s" % (len(self.problems), "\n  ".join(self.problems)))
+
+
 def page(key):
     return SITE + "ssd.php?page=" + key
 

@@ -277,6 +277,23 @@ def dark_pixels(s, win, point):
     return int(r.stdout.strip())
 
 
+def refer_pasted(s, pasted):
+    """Starts the program, goes to its exit screen, pastes each entry of
+    pasted into its box and refers; gives the program, its exit screen and
+    the address sent, which must come without a message."""
+    p = kx.Program(s, s.launch())
+    main = p.wait_main()
+    screen = p.exit_by_menu(main)
+    s.focus(screen)
+    for box in ("name", "email", "friend_name", "friend_email"):
+        s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
+        paste(s, screen, kx.EXIT_SCREEN_BOXES[box], pasted[box])
+    s.shot("pasted")
+    s.click(screen, *kx.REFER_BUTTON)
+    expect(p.message_box() is None, "a message came up: %r" % p.own())
+    return p, screen, s.wait_recorded(1)[0]
+
+
 def paste(s, win, box, text):
     """Puts text on the clipboard and pastes it with Ctrl+V into the empty
     box at point box, which has the focus. The program sets a box's text only
@@ -325,17 +342,7 @@ def case_long_referral_entries(s):
         "friend_name": four_byte_letters("Bo ", 20000),
         "friend_email": four_byte_letters("bo@b.org", 20000),
     }
-    p = kx.Program(s, s.launch())
-    main = p.wait_main()
-    screen = p.exit_by_menu(main)
-    s.focus(screen)
-    for box in ("name", "email", "friend_name", "friend_email"):
-        s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
-        paste(s, screen, kx.EXIT_SCREEN_BOXES[box], pasted[box])
-    s.shot("pasted")
-    s.click(screen, *kx.REFER_BUTTON)
-    expect(p.message_box() is None, "a message came up: %r" % p.own())
-    address = s.wait_recorded(1)[0]
+    p, _, address = refer_pasted(s, pasted)
     s.shot("sent")
     log("address of %d characters" % len(address))
     expect(len(address.encode()) < ARGUMENT_LIMIT // 4, "the address is %d bytes long" % len(address.encode()))
@@ -364,17 +371,7 @@ def case_pasted_control_characters(s):
         "friend_name": "Bob\tJones",
         "friend_email": "\n bob@example.org\r\n",
     }
-    p = kx.Program(s, s.launch())
-    main = p.wait_main()
-    screen = p.exit_by_menu(main)
-    s.focus(screen)
-    for box in ("name", "email", "friend_name", "friend_email"):
-        s.click(screen, *kx.EXIT_SCREEN_BOXES[box])
-        paste(s, screen, kx.EXIT_SCREEN_BOXES[box], pasted[box])
-    s.shot("pasted")
-    s.click(screen, *kx.REFER_BUTTON)
-    expect(p.message_box() is None, "a message came up: %r" % p.own())
-    address = s.wait_recorded(1)[0]
+    p, screen, address = refer_pasted(s, pasted)
     log("sent", address)
     got = dict(kx.decode_query(address)[1][1:])
     want = {"taf1": "Ann Smith", "taf2": "ann@example.de", "taf4": "Bob Jones", "taf5": "bob@example.org"}
