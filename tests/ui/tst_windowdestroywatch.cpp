@@ -87,7 +87,10 @@ void TestWindowDestroyWatch::destroyedWindowCountsAsClosed()
     if (which == AppWindow::ExitScreen) {
         QCOMPARE(app.processEnd.exitCodes, QList<int>{0});
     } else {
-        QVERIFY(!watched);
+        if (which == AppWindow::Display) // unloaded, and kept hidden for a next reading
+            QVERIFY(watched && watched->isHidden() && !app.forms->isDisplayLoaded());
+        else
+            QVERIFY(!watched);
         QVERIFY(app.forms->frmExitScreen().isVisible());
         QVERIFY(app.processEnd.exitCodes.isEmpty());
     }
@@ -95,8 +98,9 @@ void TestWindowDestroyWatch::destroyedWindowCountsAsClosed()
 
 void TestWindowDestroyWatch::hiddenWindowComesBackWithANewNativeWindow()
 {
-    // The exit screen is shown and hidden again on every Back from a
-    // reading; destroyed while hidden, it must still show when needed.
+    // A hidden window keeps its native window (the reading window between
+    // readings, the main window during one); destroyed while hidden, it must
+    // still show when needed.
     TestApp app;
     WindowDestroyWatch watch;
     ExitScreen &screen = app.forms->frmExitScreen();
