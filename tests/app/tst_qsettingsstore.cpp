@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QOperatingSystemVersion>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
@@ -423,7 +424,11 @@ void TestQSettingsStore::fileKeepsItsForm()
                                        QString::fromUtf16(u"\u0087\u0085-")));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), QByteArray("[Settings]\n%99%CA%C7=\xc2\x87\xc2\x85-\n"));
+    // Lines end as the platform's text files do.
+    const QByteArray eol = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows
+        ? QByteArrayLiteral("\r\n")
+        : QByteArrayLiteral("\n");
+    QCOMPARE(written.readAll(), QByteArray("[Settings]" + eol + "%99%CA%C7=\xc2\x87\xc2\x85-" + eol));
 }
 
 void TestQSettingsStore::otherValuesSurviveAWrite()

@@ -85,13 +85,23 @@ def test(setup, shots, wine_run, wine_args):
         uninstaller = os.path.join(installed, "Uninstall.exe")
         s.wine("Z:" + uninstaller, "/S", timeout=300)
         # The uninstaller runs on from a copy of itself in the temporary
-        # folder, so its first process ends at once.
-        s.wait_for("the uninstaller to finish", lambda: not os.path.exists(installed), 120)
-        expect(not os.path.exists(os.path.join(drive_c, START_MENU)), "the Start menu entry is left")
-        expect(not key_exists(s, UNINSTALL_KEY), "the Apps and Features entry is left")
-        expect(not key_exists(s, INSTALLER_KEY), "the installer's own key is left")
-        left = files_below(drive_c) - before
-        expect(not left, "left after uninstalling: %r" % sorted(left))
+        # folder, so its first process ends at once, and it removes the
+        # maker's folder only after the program's own: wait until nothing it
+        # installed is left, and name what is if it never goes.
+        def left():
+            found = sorted(files_below(drive_c) - before)
+            if os.path.exists(os.path.join(drive_c, START_MENU)):
+                found.append("the Start menu entry")
+            if key_exists(s, UNINSTALL_KEY):
+                found.append("the Apps and Features entry")
+            if key_exists(s, INSTALLER_KEY):
+                found.append("the installer's own key")
+            return found
+
+        try:
+            s.wait_for("the uninstaller to remove what was installed", lambda: not left(), 120)
+        except kx.Failure:
+            expect(False, "left after uninstalling: %r" % left())
         expect(s.program_values() is not None, "the user's settings value went with the program")
 
 
