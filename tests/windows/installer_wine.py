@@ -48,8 +48,12 @@ def key_exists(s, key):
 def test(setup, shots, wine_run, wine_args):
     with kw.WineSession(setup, shots, "wine-installer", wine_run, wine_args) as s:
         drive_c = os.path.join(s.prefix, "drive_c")
-        # A leftover of an earlier run would make the check meaningless.
+        # The prefix is the build folder's and outlives a run: the maker's
+        # folder left by an earlier run would hide one this run leaves.
+        maker_folder = os.path.join(drive_c, os.path.dirname(INSTALL_DIR))
         expect(not os.path.exists(os.path.join(drive_c, INSTALL_DIR)), "already installed before the test")
+        if os.path.isdir(maker_folder) and not os.listdir(maker_folder):
+            os.rmdir(maker_folder)
         before = files_below(drive_c)
 
         started = time.monotonic()
