@@ -40,8 +40,9 @@ public:
     // Closes the window (its unload handling runs) and discards it.
     // Does nothing for a window that is not loaded.
     void unloadMain();
-    // The same for the reading window on the way back to the main window:
-    // the exit screen its unload handling brings up is loaded (its support
+    // Closes the reading window on the way back to the main window; it is
+    // kept, hidden, for the next reading rather than discarded. The exit
+    // screen its unload handling brings up is loaded (its support
     // text chosen) but not shown, because the caller hides it again at once.
     // A window mapped and unmapped in one turn can stay on screen, unpainted
     // and taking clicks, under some window managers, and costs a frame under
