@@ -56,12 +56,14 @@ void Forms::buildDisplay()
     connect(m_display.data(), &DisplayWindow::unloaded, this, [this] { m_displayLoaded = false; });
 }
 
-void Forms::prepareDisplay()
+void Forms::prepareForReading()
 {
-    if (m_display)
-        return;
-    buildDisplay();
-    m_display->prepareNativeWindow();
+    if (!m_display) {
+        buildDisplay();
+        m_display->prepareNativeWindow();
+    }
+    if (!m_exitScreen)
+        buildExitScreen();
 }
 
 DisplayWindow &Forms::frmDisplay()
@@ -79,11 +81,19 @@ DisplayWindow &Forms::frmDisplay()
     return *m_display;
 }
 
+void Forms::buildExitScreen()
+{
+    m_exitScreen = new ExitScreen(*this);
+    m_exitScreenLoaded = false;
+    forgetOnUnload(m_exitScreen.data(), m_exitScreen);
+}
+
 ExitScreen &Forms::frmExitScreen()
 {
-    if (!m_exitScreen) {
-        m_exitScreen = new ExitScreen(*this);
-        forgetOnUnload(m_exitScreen.data(), m_exitScreen);
+    if (!m_exitScreen)
+        buildExitScreen();
+    if (!m_exitScreenLoaded) {
+        m_exitScreenLoaded = true;
         m_exitScreen->Form_Load();
     }
     return *m_exitScreen;
@@ -149,6 +159,7 @@ void Forms::EndProgram()
     if (m_display)
         m_display->deleteLater(); // kept between readings; nothing keeps it now
     unload(m_main);
-    unload(m_exitScreen);
+    if (isExitScreenLoaded())
+        unload(m_exitScreen); // one built ahead but never loaded has no unload handling to run
     m_processEnd.end(0);
 }

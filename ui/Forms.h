@@ -27,15 +27,16 @@ public:
 
     MainWindow &frmMain();
     DisplayWindow &frmDisplay();
-    // Builds the reading window ahead of its first use, hidden, not loaded,
-    // its native window made: the reading calls it while it waits, so its
-    // end need not wait for that. Does nothing once the window is built.
-    void prepareDisplay();
+    // Builds the reading window (its native window made) and the exit screen
+    // ahead of their first use, hidden and not loaded: the reading calls it
+    // while it waits, so its end need not wait for building either. Each is
+    // still loaded at its first use. Does nothing for a window already built.
+    void prepareForReading();
     ExitScreen &frmExitScreen();
 
     bool isMainLoaded() const { return !m_main.isNull(); }
     bool isDisplayLoaded() const { return !m_display.isNull() && m_displayLoaded; }
-    bool isExitScreenLoaded() const { return !m_exitScreen.isNull(); }
+    bool isExitScreenLoaded() const { return !m_exitScreen.isNull() && m_exitScreenLoaded; }
 
     // Closes the window (its unload handling runs) and discards it.
     // Does nothing for a window that is not loaded.
@@ -72,6 +73,7 @@ private:
     template<typename Window>
     void forgetOnUnload(Window *window, QPointer<Window> &slot);
     void buildDisplay();
+    void buildExitScreen();
     static void unload(QWidget *window);
 
     Services &m_services;
@@ -81,7 +83,9 @@ private:
     // unload.
     QPointer<DisplayWindow> m_display;
     bool m_displayLoaded = false;
+    // Built ahead of its first use during the first reading's wait.
     QPointer<ExitScreen> m_exitScreen;
+    bool m_exitScreenLoaded = false;
     QPointer<AboutBox> m_about;
     bool m_ending = false;
     bool m_exitScreenHeld = false;

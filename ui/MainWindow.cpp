@@ -146,8 +146,8 @@ void MainWindow::cmdFindMajong_Click()
     // this window: then the user has chosen to leave, and the reading stops.
     const QPointer<MainWindow> self(this);
     // Once "Please Wait" is on screen, the pause's idle time builds the reading
-    // window, if no reading has built it yet.
-    QTimer::singleShot(0, &forms(), &Forms::prepareDisplay);
+    // window and the exit screen, if no reading has built them yet.
+    QTimer::singleShot(0, &forms(), &Forms::prepareForReading);
     services().pause(3);
     if (!self || !forms().isMainLoaded())
         return;

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void backReturnsForTheNextReading_data();
     void backReturnsForTheNextReading();
     void eachLoadStartsFromTheDesignedState();
+    void theWaitBuildsTheWindowsWithoutLoadingThem();
     void exitScreenStaysUnmappedThroughBack();
     void mainWindowComesBackAsItWas_data();
     void mainWindowComesBackAsItWas();
@@ -207,6 +208,40 @@ void TestReading::eachLoadStartsFromTheDesignedState()
     QCOMPARE(display.pos(), centred);
     QVERIFY(TestApp::activate(&display));
     QCOMPARE(QApplication::focusWidget(), display.findChild<QPushButton *>(QStringLiteral("cmdOK")));
+}
+
+void TestReading::theWaitBuildsTheWindowsWithoutLoadingThem()
+{
+    TestApp app;
+    // The tile, then the exit screen's support text: the last of four.
+    app.random.values = {ScriptedRandom::valueFor(7), 0.9f};
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    QWidget *exitBuiltDuringWait = nullptr;
+    bool loadedDuringWait = true;
+    qsizetype randomLeftAfterWait = -1;
+    app.services.pause = [&](int) {
+        // The wait's idle time: what the click queued runs now.
+        QCoreApplication::sendPostedEvents();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == u"frmExitScreen")
+                exitBuiltDuringWait = window;
+        }
+        loadedDuringWait = app.forms->isExitScreenLoaded() || app.forms->isDisplayLoaded();
+        randomLeftAfterWait = app.random.values.size();
+    };
+
+    main.cmdFindMajong_Click();
+
+    QVERIFY(exitBuiltDuringWait);
+    QVERIFY(!loadedDuringWait);
+    QCOMPARE(randomLeftAfterWait, 2); // nothing chosen while waiting
+    // The reading then loads the very windows built meanwhile, in the order it
+    // always did: the tile is drawn first, the support text chosen after it.
+    QCOMPARE(&app.forms->frmExitScreen(), exitBuiltDuringWait);
+    QCOMPARE(text(&app.forms->frmDisplay(), "lblEnglishName"), TileCatalogue::row(7).TileEnglishName);
+    QCOMPARE(text(exitBuiltDuringWait, "Label2"), ExitScreen::supportText(3));
+    QVERIFY(exitBuiltDuringWait->isHidden());
 }
 
 void TestReading::exitScreenStaysUnmappedThroughBack()
