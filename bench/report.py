@@ -156,6 +156,11 @@ def session_table(work, session):
     cells = [mm(b, "main_gone_ms") for b in builds]
     row("… click + 3 s → main window unmapped", cells, "", "", "")
     timing("Back click → main window on screen with its content", "back_ms", BACK_GOAL.get(session, 15))
+    if ref and "remap_ms" in ref[0]:
+        v = col(ref, "remap_ms")
+        row("… the reference window, hidden and mapped again by the probe → on screen with its content "
+            "(what this session takes to show any hidden window)", ["" for _ in builds],
+            "%.1f ms (max %.1f)" % (statistics.median(v), max(v)), "", "")
     cells = [mm(b, "back_nonblack_ms") for b in builds]
     row("… Back click → main window's first non-black frame (the old test)", cells, "", "", "")
     cells = ["%d of %d" % (sum(1 for r in data[b] if int(r["back_others"]) > 0), rounds) if has(b, "back_others")

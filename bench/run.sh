@@ -121,7 +121,9 @@ start_wm() {
 tile_button=(--click 220 -151)
 back_button=(--back 530 -31)
 
-probe_reference() { "$probe" --fresh-home --title "Reference Window" --settle 400 -- "$reference"; }
+# The reference is also taken off the screen and mapped again by the probe: the
+# window manager's own time to show a hidden window, under any program's Back.
+probe_reference() { "$probe" --fresh-home --title "Reference Window" --settle 400 --remap -- "$reference"; }
 probe_program() {
   local name=$1 program=$2
   if [[ " ${starts_only[*]} " == *" $name "* ]]; then

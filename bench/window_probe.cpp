@@ -37,10 +37,17 @@
 //                 click until --after ms past Back's settling: the reading (its
 //                 pause included) and Back
 //   same_place    1 when the window came back where it was before the reading
+// With --remap, before any click, the probe itself takes the first window off
+// the screen (unmapped and withdrawn, as a program hides a window) and maps it
+// again, then
+//   remap_ms      map request to that window on screen with its content: what
+//                 showing a hidden window costs with this window manager when
+//                 the program has nothing to do but repaint, the floor under
+//                 any program's Back
 // A negative coordinate counts from the window's right or bottom edge, which
 // does not move with the height of a menu bar. The program is killed at the end.
 //
-//   window_probe [--title TEXT] [--click X Y] [--back X Y] [--settle MS]
+//   window_probe [--title TEXT] [--remap] [--click X Y] [--back X Y] [--settle MS]
 //                [--after MS] [--pause-ms MS] [--tolerance FRACTION]
 //                [--fresh-home] -- program [args...]
 //
@@ -120,6 +127,7 @@ struct Options
     double tolerance = 0.002;
     bool freshHome = false;
     bool verbose = false;
+    bool remap = false;
     std::vector<char *> command;
 };
 
@@ -154,6 +162,8 @@ Options parse(int argc, char **argv)
             o.pauseMs = number("--pause-ms");
         } else if (a == "--tolerance") {
             o.tolerance = std::atof(value("--tolerance"));
+        } else if (a == "--remap") {
+            o.remap = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--fresh-home") {
@@ -301,6 +311,28 @@ public:
     }
 
     ::Display *display() const { return m_dpy; }
+
+    // Takes a top-level window off the screen the way a program hides it:
+    // unmapped, with the synthetic UnmapNotify that tells a window manager the
+    // window is withdrawn.
+    void withdraw(Window w)
+    {
+        XUnmapWindow(m_dpy, w);
+        XEvent e{};
+        e.xunmap.type = UnmapNotify;
+        e.xunmap.event = DefaultRootWindow(m_dpy);
+        e.xunmap.window = w;
+        e.xunmap.from_configure = False;
+        XSendEvent(m_dpy, DefaultRootWindow(m_dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(m_dpy);
+    }
+
+    Clock::time_point map(Window w)
+    {
+        XMapWindow(m_dpy, w);
+        XFlush(m_dpy);
+        return Clock::now();
+    }
 
     std::string windowName(Window w) const
     {
@@ -540,7 +572,18 @@ private:
 
     bool belongs(Window w, Seen &, pid_t pid) { return pidOf(w) == pid; }
 
+    // Handles every event there is. Looking at a window's pixels is a round
+    // trip, during which Xlib queues the events that arrive meanwhile, where a
+    // poll() on the connection no longer sees them: so handle until none is
+    // left queued, or the next wait sleeps through them.
     void drain()
+    {
+        do
+            handleQueued();
+        while (XQLength(m_dpy) > 0);
+    }
+
+    void handleQueued()
     {
         while (XPending(m_dpy)) {
             XEvent ev;
@@ -676,7 +719,7 @@ int main(int argc, char **argv)
     std::optional<Window> first;
     double mapMs = -1, paintMs = -1, contentMs = -1, paintCpu = -1;
     double readingMs = -1, readingNonBlackMs = -1, mainGoneMs = -1;
-    double backMs = -1, backNonBlackMs = -1, cpu = -1;
+    double backMs = -1, backNonBlackMs = -1, cpu = -1, remapMs = -1;
     int samePlace = -1, backOthers = -1;
     Point firstSize;
     const auto titled = [&](Window w) { return o.title.empty() || x.windowName(w).find(o.title) != std::string::npos; };
@@ -694,6 +737,27 @@ int main(int argc, char **argv)
             paintCpu = s.cpuAtNonBlack;
             contentMs = msBetween(start, *x.firstMatch(*first, *settled, o.tolerance, o.verbose, start).near);
             firstSize = x.size(*first);
+        }
+    }
+    if (failure.empty() && o.remap) {
+        x.withdraw(*first);
+        if (!x.waitUntil(pid, [&] { return !x.seen(*first).mapped; }, 5000)) {
+            failure = "the first window did not go when withdrawn";
+        } else {
+            x.idle(o.settleMs);
+            const auto mapped = x.map(*first);
+            const auto same = [&](Window w) { return w == *first; };
+            std::optional<Window> again;
+            if (!x.waitUntil(pid, [&] { return bool(again = x.shown(pid, None, mapped, same)); }, 20000)) {
+                failure = "the first window did not come back when mapped again";
+            } else {
+                x.idle(o.settleMs);
+                const std::optional<Frame> settled = x.grab(*first);
+                if (!settled)
+                    failure = "the first window did not settle when mapped again";
+                else
+                    remapMs = msBetween(mapped, *x.firstMatch(*first, *settled, o.tolerance, o.verbose, mapped).near);
+            }
         }
     }
     if (failure.empty() && o.click) {
@@ -773,6 +837,8 @@ int main(int argc, char **argv)
                     backOthers, samePlace);
     if (o.click)
         std::printf(" cpu_ms=%.2f", cpu);
+    if (o.remap)
+        std::printf(" remap_ms=%.2f", remapMs);
     std::printf("\n");
     return 0;
 }
