@@ -400,6 +400,10 @@ public:
             const int left = timeoutMs - int(msBetween(start, Clock::now()));
             if (left <= 0 || waitpid(pid, nullptr, WNOHANG) == pid)
                 return false;
+            // done() asks the server about windows too: what came meanwhile
+            // is queued already, and poll() would not see it.
+            if (XQLength(m_dpy) > 0)
+                continue;
             pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
             poll(&p, 1, left < 50 ? left : 50);
         }
