@@ -414,11 +414,15 @@ public:
     {
         const auto start = Clock::now();
         for (int left = ms; left > 0; left = ms - int(msBetween(start, Clock::now()))) {
-            pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
-            poll(&p, 1, left < 50 ? left : 50);
+            // Handled before sleeping: the caller's own requests may have
+            // queued events that poll() would not see.
             drain();
             samplePeak();
+            pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
+            poll(&p, 1, left < 50 ? left : 50);
         }
+        drain();
+        samplePeak();
     }
 
     // What the screen shows where the window is, now: read from the root
