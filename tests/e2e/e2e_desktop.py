@@ -47,22 +47,6 @@ def stored_date(config_home):
     return "".join(chr(ord(c) - 85) for c in values[0])
 
 
-def second_copy_is_refused(s, first):
-    second = kx.Program(s, s.launch("second-copy"))
-    box = second.wait_box()
-    s.shot("second-copy-message")
-    expect(box.name == kx.BOX_CAPTION, "second copy's message has caption %r" % box.name)
-    expect(len(second.own()) == 1, "the second copy shows more than its message: %r" % second.own())
-    expect(first.main_window() is not None, "the first copy's main window went away")
-    s.key(box, "Return")
-    status = s.wait_exit(second.proc)
-    expect(status == 0, "the refused copy ended with status %d" % status)
-    s.expect_no_sanitizer_report(second.proc)
-    expect(first.alive(), "the first copy ended along with the second")
-    expect(first.main_window() is not None, "the first copy's main window is gone")
-    s.shot("second-copy-gone")
-
-
 def page_links(s, main):
     s.key(main, "alt+h", "v")            # Help > Visit Us Online
     expect(s.wait_recorded(1) == [kx.page("home-page")], "Visit Us Online opened %r" % s.recorded())
@@ -117,7 +101,7 @@ def test(exe, shots):
         log("menu bar height", p.menu_bar)
         s.shot("main")
 
-        second_copy_is_refused(s, p)
+        p.expect_second_copy_refused()
         page_links(s, main)
 
         reading = p.draw_tile()

@@ -954,6 +954,24 @@ class Program:
         if leftovers:
             raise Failure("windows left after the end: %r" % leftovers)
 
+    def expect_second_copy_refused(self):
+        """A second copy started now shows only its "already running"
+        message and, once that is answered, ends with status 0; this copy
+        goes on with its main window."""
+        second = Program(self.s, self.s.launch("second-copy"))
+        box = second.wait_box()
+        self.s.shot("second-copy-message")
+        expect(box.name == BOX_CAPTION, "second copy's message has caption %r" % box.name)
+        expect(len(second.own()) == 1, "the second copy shows more than its message: %r" % second.own())
+        expect(self.main_window() is not None, "the first copy's main window went away")
+        self.s.key(box, "Return")
+        status = self.s.wait_exit(second.proc)
+        expect(status == 0, "the refused copy ended with status %d" % status)
+        self.s.expect_no_sanitizer_report(second.proc)
+        expect(self.alive(), "the first copy ended along with the second")
+        expect(self.main_window() is not None, "the first copy's main window is gone")
+        self.s.shot("second-copy-gone")
+
     def prove_usable(self, tag):
         """A whole visit: a reading, Back, File > Exit, the exit screen's
         Exit; the program must end with status 0 and leave no window."""

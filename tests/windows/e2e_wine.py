@@ -33,18 +33,6 @@ def stacked_above(s, upper, lower):
     return upper.id in ids and lower.id in ids and ids.index(upper.id) < ids.index(lower.id)
 
 
-def second_copy_is_refused(s, first):
-    second = kx.Program(s, s.launch("second-copy"))
-    box = second.wait_box()
-    s.shot("second-copy-message")
-    expect(box.name == kx.BOX_CAPTION, "second copy's message has caption %r" % box.name)
-    expect(len(second.own()) == 1, "the second copy shows more than its message: %r" % second.own())
-    s.key(box, "Return")
-    status = s.wait_exit(second.proc)
-    expect(status == 0, "the refused copy ended with status %d" % status)
-    expect(first.alive() and first.main_window() is not None, "the first copy went away with the second")
-
-
 def rejected_referral(s, p, screen):
     """Refer with the boxes still showing their prompts: the form says what
     is wrong in a message box that comes up above the exit screen, which
@@ -87,7 +75,7 @@ def test(exe, shots, wine_run, wine_args):
         s.shot("main")
         expect(os.path.isfile(s.lock), "no lock file in the local application data folder while running")
 
-        second_copy_is_refused(s, p)
+        p.expect_second_copy_refused()
 
         reading = p.draw_tile()
         s.shot("reading")
