@@ -931,7 +931,7 @@ class Program:
             raise Failure("the reading window is still mapped after Back")
         place, self.main_place = getattr(self, "main_place", None), None
         if place is not None and (main.x, main.y) != place:
-            raise Failure("the main window came back at %d, %d instead of %d, %d" % (main.x, main.y) + place)
+            raise Failure("the main window came back at %d, %d instead of %d, %d" % ((main.x, main.y) + place))
         return main
 
     def exit_by_menu(self, win):
