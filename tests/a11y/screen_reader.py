@@ -17,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import kelvaro_atspi as ka  # noqa: E402
 import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+from kelvaro_x import expect  # noqa: E402
 
 FULL_BRAND = "Home Business Opportunity."
 CO_BRAND = "Co-brand this software"

@@ -25,7 +25,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import kelvaro_x as kx  # noqa: E402
@@ -688,7 +687,7 @@ def planted_lock_case(what):
             first = kx.Program(s, s.launch("first", overrides=env))
             first.wait("the main window or a message", lambda: first.main_window() or first.message_box(), 60)
             expect(first.message_box() is None, "the first copy was refused: %r" % first.own())
-            main = first.wait_main()
+            first.wait_main()
             folder = os.path.join(s.home, ".cache", kx.PROGRAM)
             expect(os.path.isdir(folder) and mode(folder) == 0o700 and os.listdir(folder),
                    "no lock in the user's own folder %s" % folder)
