@@ -106,7 +106,7 @@ void AboutBox::createFooter()
 void AboutBox::showEvent(QShowEvent *event)
 {
     // Over the window it was opened from.
-    FixedWindow::centreOnScreen(this, QApplication::activeWindow());
+    WindowPlacement::centre(this, QApplication::activeWindow());
     QDialog::showEvent(event);
 }
 

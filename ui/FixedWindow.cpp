@@ -1,7 +1,6 @@
 #include "ui/FixedWindow.h"
 
 #include "ui/ProgramIcon.h"
-#include "ui/WindowPlacement.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -18,11 +17,6 @@ void setUp(QWidget *window, const QString &title)
     window->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
-}
-
-void centreOnScreen(QWidget *window, const QWidget *reference, const QMargins &referenceFrame)
-{
-    WindowPlacement::centre(window, reference, referenceFrame);
 }
 
 } // namespace FixedWindow

@@ -1,6 +1,6 @@
 #include "ui/ProgramWindow.h"
 
-#include "ui/FixedWindow.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -36,7 +36,7 @@ void ProgramWindow::showEvent(QShowEvent *event)
         adjustSize();
         const QWidget *reference = placementReference();
         const auto *before = qobject_cast<const ProgramWindow *>(reference);
-        FixedWindow::centreOnScreen(this, reference, before ? before->m_frameSeen : QMargins());
+        WindowPlacement::centre(this, reference, before ? before->m_frameSeen : QMargins());
     }
     QWidget::showEvent(event);
 }
