@@ -340,12 +340,49 @@ class Session:
         if not shutil.which(WINDOW_MANAGERS[wm][0]):
             log("%s is not installed: skipped" % WINDOW_MANAGERS[wm][0])
             sys.exit(SKIP)
-        self.start_service(wm, WINDOW_MANAGERS[wm], self.desktop_env())
-        # Managing the screen once it names itself on the root window and
-        # lists the windows it manages.
-        self.wait_for("the window manager", lambda: "window id" in self.tool(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout and "no such atom" not in self.tool(
-            ["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).stdout, 30)
+        # The window manager is the test's scenery, not what it tests: one
+        # that ends or never takes the screen is started once more, with
+        # what it said on the record, before the test gives up.
+        for attempt in (1, 2):
+            proc = self.start_service(wm, WINDOW_MANAGERS[wm], self.desktop_env())
+            trouble = self._wait_for_window_manager(proc)
+            if not trouble:
+                return
+            log("%s (attempt %d) %s; its log:\n%s" % (wm, attempt, trouble, self.service_log(wm)))
+            self.stop_service(proc)
+        raise Failure("%s did not take the screen: %s" % (wm, trouble))
+
+    def _wait_for_window_manager(self, proc, timeout=30):
+        """None once the window manager manages the screen: it names itself
+        on the root window and lists the windows it manages. Otherwise what
+        went wrong."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if proc.poll() is not None:
+                return "ended with status %d" % proc.returncode
+            if "window id" in self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout and \
+                    "no such atom" not in self.tool(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).stdout:
+                return None
+            time.sleep(0.1)
+        self.shot("timeout")
+        return "did not manage the screen within %d s; the root window's properties:\n%s" % (
+            timeout, self.tool(["xprop", "-root"]).stdout)
+
+    def service_log(self, label):
+        try:
+            with open(os.path.join(self.root, label + ".log"), errors="replace") as f:
+                return f.read()[-4000:]
+        except OSError as e:
+            return "(no log: %s)" % e
+
+    def stop_service(self, proc):
+        if proc.poll() is None:
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            proc.wait()
+        self.services.remove(proc)
 
     def start_accessibility_bus(self):
         # The launcher reads the desktop's settings schemas too.
