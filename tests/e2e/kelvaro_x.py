@@ -193,6 +193,11 @@ class Session:
         # Under /tmp when the program runs as another user: a private TMPDIR
         # may be closed to it.
         self.root = tempfile.mkdtemp(prefix="kelvaro-%s-" % name, dir="/tmp" if self.user else None)
+        if self.user:
+            # The user may pass through the profile to the copies in it from
+            # the start; its folders stay root's until the test hands them over.
+            os.chmod(self.root, 0o711)
+            self.exe = self.readable(self.exe, 0o755)
         self.home = os.path.join(self.root, "home")
         self.config = os.path.join(self.home, ".config")
         self.runtime = os.path.join(self.root, "runtime")
@@ -533,7 +538,8 @@ class Session:
         # The sanitizer settings of the suite reach the program too.
         for k, v in os.environ.items():
             if k.split("_")[0] in ("ASAN", "UBSAN", "LSAN"):
-                env[k] = v
+                env[k] = re.sub(r"(^|:)suppressions=([^:]+)",
+                                lambda m: m.group(1) + "suppressions=" + self.readable(m.group(2)), v)
         # A test's own changes; None takes a variable away.
         for k, v in (overrides or {}).items():
             if v is None:
@@ -541,6 +547,19 @@ class Session:
             else:
                 env[k] = v
         return env
+
+    def readable(self, path, file_mode=0o644):
+        """A file of the build the program needs (itself, a sanitizer's
+        suppressions): as it stands, or, when the program runs as a user
+        who may not reach the build (a clone in a private folder), a copy
+        in the profile."""
+        if not self.user:
+            return path
+        copy = os.path.join(self.root, os.path.basename(path))
+        if not os.path.exists(copy):
+            shutil.copy(path, copy)
+            os.chmod(copy, file_mode)
+        return copy
 
     def launch(self, label="program", **env_args):
         env = self.env(**env_args)
