@@ -354,7 +354,8 @@ class Session:
             if not trouble:
                 return
             log("%s (attempt %d) %s; its log:\n%s" % (wm, attempt, trouble, self.service_log(wm)))
-            self.stop_service(proc)
+            self.end_service(proc)
+            self.services.remove(proc)
         raise Failure("%s did not take the screen: %s" % (wm, trouble))
 
     def _wait_for_window_manager(self, proc, timeout=30):
@@ -380,14 +381,18 @@ class Session:
         except OSError as e:
             return "(no log: %s)" % e
 
-    def stop_service(self, proc):
+    @staticmethod
+    def end_service(proc):
+        """Ends a service with its process group: asked first, then made to."""
         if proc.poll() is None:
             try:
+                os.killpg(proc.pid, signal.SIGTERM)
+                proc.wait(10)
+            except subprocess.TimeoutExpired:
                 os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
             except ProcessLookupError:
                 pass
-            proc.wait()
-        self.services.remove(proc)
 
     def start_accessibility_bus(self):
         # The launcher reads the desktop's settings schemas too.
@@ -465,15 +470,7 @@ class Session:
                     pass
                 p.wait()
         for p in reversed(self.services):
-            if p.poll() is None:
-                try:
-                    os.killpg(p.pid, signal.SIGTERM)
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    os.killpg(p.pid, signal.SIGKILL)
-                    p.wait()
-                except ProcessLookupError:
-                    pass
+            self.end_service(p)
         if self.xvfb and self.xvfb.poll() is None:
             self.xvfb.terminate()
             try:
