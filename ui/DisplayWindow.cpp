@@ -103,9 +103,9 @@ void DisplayWindow::createMiddlePanel()
     m_lblName->move(Twips::point(4635, 1680));
     m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Fonts::font(9, Fonts::Bold), Colours::magenta);
     m_lblChineseCharacter->move(Twips::point(7425, 1680));
-    englishHeading->setBuddy(m_lblEnglishName);
-    nameHeading->setBuddy(m_lblName);
-    characterHeading->setBuddy(m_lblChineseCharacter);
+    m_middleValues = {{englishHeading, m_lblEnglishName},
+                      {nameHeading, m_lblName},
+                      {characterHeading, m_lblChineseCharacter}};
 
     QLabel *aboutHeading = heading(frame, QStringLiteral("Label2"), QStringLiteral("About Your Mahjong"),
                                    Twips::point(4110, 2280));
@@ -113,7 +113,9 @@ void DisplayWindow::createMiddlePanel()
     m_lblDescription = value(frame, QStringLiteral("lblDescription"), Fonts::font(8.25, Fonts::Bold), Colours::magenta);
     m_lblDescription->setGeometry(Twips::rect(120, 2640, 10020, 1200));
     m_lblDescription->setWordWrap(true);
-    aboutHeading->setBuddy(m_lblDescription);
+    m_middleValues.append(Labelled(aboutHeading, m_lblDescription));
+    for (const auto &[heading, label] : std::as_const(m_middleValues))
+        heading->setBuddy(label);
 
     createAttributePanels(frame);
 }
@@ -212,6 +214,7 @@ void DisplayWindow::setPicture(const QPixmap &picture)
 void DisplayWindow::setName(const QString &text)
 {
     setAutoSizedCaption(m_lblName, text);
+    updateSummary();
 }
 
 void DisplayWindow::setEnglishName(const QString &text)
@@ -223,6 +226,7 @@ void DisplayWindow::setEnglishName(const QString &text)
 void DisplayWindow::setChineseCharacter(const QString &text)
 {
     setAutoSizedCaption(m_lblChineseCharacter, text);
+    updateSummary();
 }
 
 void DisplayWindow::setDescription(const QString &text)
@@ -239,21 +243,46 @@ void DisplayWindow::showAttributes(const TileAttributes &attributes)
     for (int i = 0; i < p.values.size() && i < attributes.values.size(); ++i)
         p.values[i]->setText(attributes.values[i]);
     p.frame->show();
+    updateSummary();
+}
+
+QList<DisplayWindow::Labelled> DisplayWindow::shownInReadingOrder() const
+{
+    QList<Labelled> shown = m_middleValues;
+    for (const Panel *p : {&m_picWind, &m_picFlower, &m_picSeason}) {
+        if (p->frame->isHidden())
+            continue;
+        for (int i = 0; i < p->headings.size() && i < p->values.size(); ++i)
+            shown.append(Labelled(p->headings[i], p->values[i]));
+    }
+    return shown;
 }
 
 void DisplayWindow::updateSummary()
 {
     // A screen reader names the picture after the tile it shows, and hears
-    // the tile and its meaning as the window opens, without looking for them.
-    // They are Back's description, as Back holds the focus when the window
-    // opens: a screen reader reads the focused control whenever a window
-    // opens, but may pass over the window itself (Orca does, when its own
-    // click command drew the tile), so the window's description would be
-    // missed, and beside Back's it would be heard twice.
+    // the whole reading as the window opens, without looking for it: every
+    // value shown, each after its heading, in the order seen. It is Back's
+    // description, as Back holds the focus when the window opens: a screen
+    // reader reads the focused control whenever a window opens, but may pass
+    // over the window itself (Orca does, when its own click command drew the
+    // tile), so the window's description would be missed, and beside Back's
+    // it would be heard twice. The labels keep their own texts, so a reader's
+    // review still finds each of them.
     const QString english = m_lblEnglishName->text().trimmed();
     m_picMajong->setAccessibleName(english.isEmpty() ? QStringLiteral("Mahjong tile") : english);
-    m_cmdOK->setAccessibleDescription(english.isEmpty() ? QString()
-                                                        : english + u". " + m_lblDescription->text().trimmed());
+    QStringList sentences;
+    if (!english.isEmpty()) {
+        for (const auto &[heading, label] : shownInReadingOrder()) {
+            const QString value = label->text().simplified();
+            if (value.isEmpty())
+                continue;
+            // Each value its own sentence, so a reader pauses between them.
+            const bool ended = value.endsWith(u'.') || value.endsWith(u'!') || value.endsWith(u'?');
+            sentences << heading->text() + u": " + value + (ended ? QString() : QStringLiteral("."));
+        }
+    }
+    m_cmdOK->setAccessibleDescription(sentences.join(u' '));
 }
 
 void DisplayWindow::cmdOK_Click()

@@ -52,6 +52,8 @@ private:
         QList<QLabel *> headings;
         QList<QLabel *> values;
     };
+    // A value and the heading shown above it.
+    using Labelled = std::pair<QLabel *, QLabel *>;
 
     void createTopBand();
     void createMiddlePanel();
@@ -64,6 +66,9 @@ private:
     Panel &panel(TileAttributes::Panel which);
     void setAutoSizedCaption(QLabel *label, const QString &text);
     void updateSummary();
+    // Every value the window shows, with its heading, in the order the eye
+    // reads them.
+    QList<Labelled> shownInReadingOrder() const;
 
     void mnuFileBack_Click();
     void cmdExit_Click();
@@ -75,6 +80,7 @@ private:
     QLabel *m_lblEnglishName = nullptr;
     QLabel *m_lblChineseCharacter = nullptr;
     QLabel *m_lblDescription = nullptr;
+    QList<Labelled> m_middleValues; // the values above the panels, in reading order
     Panel m_picWind;
     Panel m_picFlower;
     Panel m_picSeason;

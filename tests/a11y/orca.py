@@ -143,38 +143,55 @@ def report(moment, said):
 
 
 
-def reading_values(reader):
-    """The drawn tile's English name and meaning, as the reading window shows them."""
+KINDS = {"Constellation": "wind", "Representation": "season", "Player": "flower"}
+
+
+def reading_shown(reader):
+    """The reading window and what a sighted user reads in it: each value
+    with the heading that labels it, in the order the window reads out (the
+    tree's order, which the screen-reader test holds to the order seen), and
+    the kind of tile, told by the attributes' headings."""
     reading = reader.wait_window("the reading window", lambda w: w.name == kx.TITLE
                                  and bool(w.find("push button", "Back")))
-    labels = reading.find("label")
+    shown = []
+    for n in reading.find("label"):
+        by = [h.name for h in n.related("labelled_by")]
+        if by and n.name.strip():
+            expect(len(by) == 1, "the value %r is labelled by %r" % (n.name, by))
+            shown.append((by[0], n.name.strip()))
+    headings = [h for h, _ in shown]
+    expect(headings[:4] == ["English Name", "Name", "Chinese Character", "About Your Mahjong"],
+           "the reading window shows %r" % shown)
+    kind = next((KINDS[h] for h in KINDS if h in headings), "plain")
+    return reading, shown, kind
 
-    def by(heading):
-        found = [n for n in labels if any(h.name == heading for h in n.related("labelled_by"))]
-        expect(len(found) == 1, "no single value labelled by %r: %r" % (heading, found))
-        return found[0].name.strip()
-    return reading, by("English Name"), by("About Your Mahjong")
 
-
-def heard_the_tile(check, orca, since, reader, how):
-    """After a reading was started: the reading window appears and Orca says
-    the drawn tile's name and its meaning without a further key."""
-    reading, english, meaning = reading_values(reader)
+def heard_the_reading(check, orca, since, reader, how):
+    """After a reading was started: the reading window appears and Orca says,
+    without a further key, every value shown with its heading, in the order
+    seen, the tile first, nothing twice. Returns the window and the kind of
+    tile drawn."""
+    reading, shown, kind = reading_shown(reader)
     # Orca speaks a text sentence by sentence, and may say a sign as a word:
-    # the words are looked for in all it said, joined.
-    heard = lambda said: english + "." in " ".join(said) and words(meaning) in words(" ".join(said))  # noqa: E731
+    # the words are compared, of all it said joined.
+    whole = " ".join(words(h + " " + v) for h, v in shown)
+    heard = lambda said: (" %s " % whole) in (" %s " % words(" ".join(said)))  # noqa: E731
     try:
-        orca.wait_said("the tile spoken (%s)" % how, heard, since, 20)
+        orca.wait_said("the reading spoken (%s)" % how, heard, since, 20)
     except kx.Failure:
         pass
     said = orca.settle(since)
-    report("the reading window appearing (%s)" % how, said)
-    check(heard(said), "started by %s, Orca never said the tile %r and its meaning %r; it said %r"
-          % (how, english, meaning, said))
-    joined = " ".join(said)
-    check(joined.count(english + ".") == 1, "started by %s, Orca said the tile %d times: %r"
-          % (how, joined.count(english + "."), said))
-    return reading
+    report("the reading window appearing (%s, %s tile)" % (how, kind), said)
+    spoken = " %s " % words(" ".join(said))
+    if not check(heard(said), "started by %s, Orca did not say the %s tile's whole reading %r; it said %r"
+                 % (how, kind, whole, said)):
+        return reading, kind
+    before, _, after = spoken.partition(" %s " % whole)
+    for heading, value in shown:
+        v = " %s " % words(value)
+        check(v not in " %s " % before and v not in " %s " % after,
+              "started by %s, Orca said %s %r more than once: %r" % (how, heading, value, said))
+    return reading, kind
 
 
 def back(s, orca, reader, check, reading):
@@ -210,25 +227,31 @@ def test(exe, shots):
         report("the main window", said)
         s.shot("main")
 
-        # A reading started as an Orca user starts it: Orca's left click on
-        # the focused tile. Whether Orca passes over the new window depends
-        # on how its events interleave, so twice.
-        for attempt in (1, 2):
+        # Readings started both ways until each has drawn every kind of
+        # tile: as an Orca user starts one, by Orca's left click on the
+        # focused tile, and through the tile's accessible action. Whether
+        # Orca passes over the new window depends on how its events
+        # interleave, so each way runs many times.
+        ways = ("Orca's click, KP_Divide", "the tile's action")
+        wanted = {(w, k) for w in ways for k in ("plain", "wind", "flower", "season")}
+        seen = set()
+        for attempt in range(160):
+            if wanted <= seen:
+                break
+            way = ways[attempt % 2]
+            main = reader.wait_window("the main window", lambda w: w.name == kx.TITLE
+                                      and bool([n for n in w.walk() if n.name.startswith("Mahjong tiles")]))
             since = orca.mark()
-            s.xdo("key", "KP_Divide")
-            reading = heard_the_tile(check, orca, since, reader, "Orca's click, KP_Divide, %d" % attempt)
-            if attempt == 1:
-                s.shot("reading-by-orca-click")
+            if way == ways[0]:
+                s.xdo("key", "KP_Divide")
+            else:
+                [n for n in main.walk() if n.name.startswith("Mahjong tiles")][0].do("Press")
+            reading, kind = heard_the_reading(check, orca, since, reader, "%s, %d" % (way, attempt + 1))
+            if (way, kind) not in seen:
+                s.shot("reading-%s-%s" % (kind, "by-orca-click" if way == ways[0] else "by-action"))
+            seen.add((way, kind))
             back(s, orca, reader, check, reading)
-
-        # The same started through the tile's accessible action.
-        main = reader.wait_window("the main window", lambda w: w.name == kx.TITLE
-                                  and bool([n for n in w.walk() if n.name.startswith("Mahjong tiles")]))
-        tile = [n for n in main.walk() if n.name.startswith("Mahjong tiles")][0]
-        since = orca.mark()
-        tile.do("Press")
-        reading = heard_the_tile(check, orca, since, reader, "the tile's action")
-        back(s, orca, reader, check, reading)
+        expect(wanted <= seen, "no reading drew %r" % sorted(wanted - seen))
 
         # The exit screen: File > Exit by its access keys.
         since = orca.mark()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -219,14 +220,8 @@ void TestAccessibility::readingIsHeard()
     QCOMPARE(accessible(picture)->role(), QAccessible::Graphic);
     QCOMPARE(name(picture), record.TileEnglishName.trimmed());
 
-    // Opening the window tells which tile was drawn and what it means, with
-    // the focus, which Back holds: a screen reader reads the focus whenever a
-    // window opens, the window itself not always. Told once, not twice.
     auto *back = display.findChild<QPushButton *>(QStringLiteral("cmdOK"));
     QCOMPARE(display.focusWidget(), back);
-    const QString summary = accessible(back)->text(QAccessible::Description);
-    QVERIFY2(summary.contains(record.TileEnglishName.trimmed()), qPrintable(summary));
-    QVERIFY2(summary.contains(record.TileDescription.trimmed()), qPrintable(summary));
     const QString windowSummary = accessible(&display)->text(QAccessible::Description);
     QVERIFY2(!windowSummary.contains(record.TileEnglishName.trimmed()), qPrintable(windowSummary));
 
@@ -254,6 +249,28 @@ void TestAccessibility::readingIsHeard()
         QLabel *value = display.findChild<QLabel *>(QLatin1String(object));
         QCOMPARE(labelledBy(value), QStringList{heading});
     }
+
+    // Opening the window tells the whole reading with the focus, which Back
+    // holds: a screen reader reads the focus whenever a window opens, the
+    // window itself not always. Every value shown, each after its heading,
+    // in the order seen, the tile first; nothing else and nothing twice.
+    QList<std::pair<QString, QString>> seen = {{QStringLiteral("English Name"), record.TileEnglishName},
+                                               {QStringLiteral("Name"), record.TileName},
+                                               {QStringLiteral("Chinese Character"), record.TileChineseCharacter},
+                                               {QStringLiteral("About Your Mahjong"), record.TileDescription}};
+    for (int i = 0; i < shownValues.size(); ++i)
+        seen.append({labelledBy(shownValues[i]).value(0), attributes.values.value(i)});
+    QString rest = accessible(back)->text(QAccessible::Description);
+    for (const auto &[heading, value] : seen) {
+        const QString told = heading + u": " + value.trimmed();
+        QVERIFY2(!value.trimmed().isEmpty(), qPrintable(heading));
+        QVERIFY2(rest.startsWith(told), qPrintable(u"expected \"" + told + u"\" next in \"" + rest + u'"'));
+        rest.remove(0, told.size());
+        // Between two values, only the end of a sentence and a space.
+        static const QRegularExpression sentenceEnd(QStringLiteral("^[.!?]? ?"));
+        rest.remove(sentenceEnd);
+    }
+    QVERIFY2(rest.isEmpty(), qPrintable(u"told besides: " + rest));
 
     // Read out in the order seen: row by row, each from the left.
     QWidget *middle = display.findChild<QWidget *>(QStringLiteral("Frame1"));
