@@ -3,6 +3,7 @@
 #include "app/ImmediateProcessEnd.h"
 #include "app/InstanceGuard.h"
 #include "app/QSettingsStore.h"
+#include "app/QtTranslations.h"
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
 #include "program/PlatformChoice.h"
@@ -16,11 +17,16 @@
 #include "ProgramIdentity.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
     PlatformChoice::apply();
     QApplication app(argc, argv);
+    // Qt's own texts (the message boxes' standard buttons) in the user's
+    // language, before any window is made; the program's texts stay as they are.
+    QtTranslations translations;
+    translations.install(QLocale());
     setUpApplication();
     // Ties the windows to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));

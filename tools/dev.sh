@@ -23,6 +23,9 @@ run_packages=(
   libxcb1-dev
   # the program opens the maker's pages through the desktop opener
   xdg-utils
+  # Qt's own catalogues: message boxes' standard buttons in the user's
+  # language (the Windows build bundles the same files)
+  qt6-translations-l10n
 )
 # What the tests need besides: Qt Test comes with qt6-base-dev.
 test_packages=(
@@ -44,6 +47,8 @@ test_packages=(
   # module writes what Orca says to a file (no sound device needed);
   # unshare (util-linux) gives the test's Orca a process namespace of its own
   orca speech-dispatcher util-linux
+  # the locale sources the language test compiles its locales from
+  locales
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file lintian clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself,

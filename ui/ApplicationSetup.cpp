@@ -14,4 +14,9 @@ void setUpApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon::icon());
     installAccessibleFactory();
+    // The windows are designed left to right, and so they stay whatever the
+    // language: Qt's own catalogue for Arabic or Hebrew would otherwise turn
+    // the whole application right to left and mirror every window. Set
+    // explicitly, the direction is kept when a catalogue is installed later.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
