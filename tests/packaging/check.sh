@@ -11,9 +11,14 @@
 #   check.sh hardening <deb-dir> <package-build-dir>
 #                                       the packaged program is built and linked hardened
 #   check.sh desktop <file>             valid launcher entry
-#   check.sh metainfo <file>            valid AppStream metadata
+#   check.sh metainfo <file> <maker>    valid AppStream metadata that meets the
+#                                       software stores' rules too
 #   check.sh desktop-rejects <file>     the launcher check refuses a broken entry
 #   check.sh metainfo-rejects <file>    the metadata check refuses broken metadata
+#   check.sh store-rules-reject <file> <maker>
+#                                       the stores' rules refuse each way of
+#                                       breaking them in the good metadata given,
+#                                       though appstreamcli still accepts it
 #   check.sh lintian-rejects            the lintian check refuses a package made carelessly
 #   check.sh hardening-rejects          the hardening check refuses a program built without flags
 set -uo pipefail
@@ -37,6 +42,62 @@ validate_desktop() {
 # homepage from being fetched; --pedantic lists the hints as well.
 validate_metainfo() {
   appstreamcli validate --no-net --pedantic --no-color "$1"
+}
+
+# The rules software stores hold metadata to beyond appstreamcli's verdict:
+# a summary of at most 35 characters, the developer as <developer id="...">
+# with its <name> (not the deprecated <developer_name>), and a light and a
+# dark primary brand colour. Debian 12's appstreamcli (0.16) predates
+# <developer> and notes it as an unknown tag, an information that does not
+# fail validation; any other unknown tag is a mistake and fails here.
+store_rules() {
+  local file=$1 maker=$2 out
+  out=$(appstreamcli validate --no-net --pedantic --no-color "$file" 2>&1)
+  local unknown; unknown=$(grep -oE 'unknown-tag [^ ]+' <<<"$out" | grep -vxF 'unknown-tag developer')
+  [ -z "$unknown" ] || { echo "appstreamcli: $unknown" >&2; return 1; }
+  python3 - "$file" "$maker" <<'PY'
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+path, maker = sys.argv[1:]
+component = ET.parse(path).getroot()
+problems = []
+summaries = [s for s in component.findall("summary") if not s.attrib]
+if len(summaries) != 1:
+    problems.append("%d untranslated summaries, not one" % len(summaries))
+for s in summaries:
+    text = (s.text or "").strip()
+    if len(text) > 35:
+        problems.append("the summary %r has %d characters, more than 35" % (text, len(text)))
+    if text.endswith("."):
+        problems.append("the summary %r ends with a full stop" % text)
+if component.find("developer_name") is not None:
+    problems.append("the deprecated <developer_name> is there")
+developers = component.findall("developer")
+if len(developers) != 1:
+    problems.append("%d <developer> elements, not one" % len(developers))
+for d in developers:
+    # A reverse domain name: two or more dot-separated lower-case parts.
+    if not re.fullmatch(r"[a-z0-9-]+(\.[a-z0-9-]+)+", d.get("id", "")):
+        problems.append("the developer's id %r is not a reverse domain name" % d.get("id"))
+    names = [n for n in d.findall("name") if not n.attrib]
+    if [(n.text or "").strip() for n in names] != [maker]:
+        problems.append("the developer's name is %r, not %r" % ([n.text for n in names], maker))
+colours = {}
+for c in component.findall("branding/color"):
+    if c.get("type") == "primary":
+        colours.setdefault(c.get("scheme_preference"), []).append((c.text or "").strip())
+for scheme in ("light", "dark"):
+    found = colours.get(scheme, [])
+    if len(found) != 1 or not re.fullmatch(r"#[0-9a-fA-F]{6}", found[0]):
+        problems.append("no single %s primary brand colour as #rrggbb: %r" % (scheme, found))
+if colours.get("light") and colours.get("light") == colours.get("dark"):
+    problems.append("the light and the dark brand colours are the same")
+for p in problems:
+    print(p, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
 }
 
 # Value of a key in the [Desktop Entry] group.
@@ -88,8 +149,11 @@ check_install() {
   grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch $id.desktop"
   grep -qF "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
-  grep -qF "<developer_name>Orrin Softwares</developer_name>" "$metainfo" ||
-    fail "metainfo does not name the developer"
+  store_rules "$metainfo" "${KELVARO_MAKER:?the maker, from CMake}" || fail "$metainfo breaks the software stores' rules"
+  # The launcher says what the metadata says.
+  [ "$(desktop_key "$desktop" Comment)" = "$(python3 -c 'import sys, xml.etree.ElementTree as ET
+print(ET.parse(sys.argv[1]).getroot().findtext("summary").strip())' "$metainfo")" ] ||
+    fail "the launcher's comment is not the metadata's summary"
   echo "installed tree is complete and valid"
 }
 
@@ -173,6 +237,10 @@ check_deb() {
   for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
     grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
   done
+  # Qt's own catalogues, for the standard buttons in the user's language.
+  local recommends; recommends=$(dpkg-deb -f "$deb" Recommends)
+  tr ',' '\n' <<<"$depends, $recommends" | awk '{print $1}' | grep -qxF qt6-translations-l10n ||
+    fail "the package neither depends on nor recommends qt6-translations-l10n: $recommends"
 
   local files; files=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
   local path
@@ -268,6 +336,56 @@ check_lintian_rejects() {
   echo "rejected, as it should be"
 }
 
+# Each way of breaking a store rule, made from the good metadata: each must
+# still pass appstreamcli (so it is the rules that refuse it) and be refused.
+check_store_rules_reject() {
+  local good=$1 maker=$2
+  store_rules "$good" "$maker" || fail "the good metadata $good is refused already"
+  scratch=$(mktemp -d) || fail "no temporary folder"
+  local case
+  for case in long-summary summary-full-stop developer-name no-developer developer-id other-maker \
+              no-dark-colour same-colours unknown-tag; do
+    python3 - "$good" "$scratch/$case.metainfo.xml" "$case" <<'PY' || fail "cannot make the $case case"
+import re
+import sys
+
+good, out, case = sys.argv[1:]
+text = open(good, encoding="utf-8").read()
+summary = re.search(r"<summary>(.*?)</summary>", text).group(1)
+developer = re.search(r"\s*<developer id=.*?</developer>", text, re.S).group(0)
+light = re.search(r'<color type="primary" scheme_preference="light">(.*?)</color>', text).group(1)
+dark_line = re.search(r'\s*<color type="primary" scheme_preference="dark">.*?</color>', text).group(0)
+changed = {
+    # One character over the limit.
+    "long-summary": lambda t: t.replace(summary, summary.ljust(36, "s")),
+    "summary-full-stop": lambda t: t.replace(summary, summary[:30] + "."),
+    "developer-name": lambda t: t.replace(developer, "\n  <developer_name>%s</developer_name>" % maker_name(t)),
+    "no-developer": lambda t: t.replace(developer, ""),
+    "developer-id": lambda t: t.replace('<developer id="', '<developer id="Not A Domain '),
+    "other-maker": lambda t: t.replace(developer, developer.replace("<name>", "<name>Someone Else, not ")),
+    "no-dark-colour": lambda t: t.replace(dark_line, ""),
+    "same-colours": lambda t: t.replace(dark_line, dark_line.replace(re.search(r">(#.*?)<", dark_line).group(1), light)),
+    "unknown-tag": lambda t: t.replace("<branding>", "<brandng/>\n  <branding>"),
+}
+
+
+def maker_name(t):
+    return re.search(r"<developer id=.*?<name>(.*?)</name>", t, re.S).group(1)
+
+
+result = changed[case](text)
+if result == text:
+    sys.exit("the %s case changed nothing" % case)
+open(out, "w", encoding="utf-8").write(result)
+PY
+    validate_metainfo "$scratch/$case.metainfo.xml" >/dev/null || fail "appstreamcli already refuses the $case case"
+    if store_rules "$scratch/$case.metainfo.xml" "$maker" 2>"$scratch/$case.out"; then
+      fail "metadata breaking the stores' rules passed: $case"
+    fi
+    echo "$case: refused: $(head -n1 "$scratch/$case.out")"
+  done
+}
+
 check_hardening_rejects() {
   scratch=$(mktemp -d) || fail "no temporary folder"
   printf 'int main() { return 0; }\n' >"$scratch/plain.cpp"
@@ -286,9 +404,13 @@ case "$mode" in
   lintian) [ $# -eq 1 ] || fail "usage: lintian <deb-dir>"; check_lintian "$@" ;;
   hardening) [ $# -eq 2 ] || fail "usage: hardening <deb-dir> <package-build-dir>"; check_hardening "$@" ;;
   desktop) validate_desktop "$1" || fail "desktop-file-validate rejects $1" ;;
-  metainfo) validate_metainfo "$1" || fail "appstreamcli rejects $1" ;;
+  metainfo)
+    [ $# -eq 2 ] || fail "usage: metainfo <file> <maker>"
+    validate_metainfo "$1" || fail "appstreamcli rejects $1"
+    store_rules "$1" "$2" || fail "$1 breaks the software stores' rules" ;;
   desktop-rejects) validate_desktop "$1" && fail "a broken entry passed: $1"; echo "rejected, as it should be" ;;
   metainfo-rejects) validate_metainfo "$1" && fail "broken metadata passed: $1"; echo "rejected, as it should be" ;;
+  store-rules-reject) [ $# -eq 2 ] || fail "usage: store-rules-reject <file> <maker>"; check_store_rules_reject "$@" ;;
   lintian-rejects) check_lintian_rejects ;;
   hardening-rejects) check_hardening_rejects ;;
   *) fail "unknown mode '$mode'" ;;
