@@ -119,6 +119,7 @@ private Q_SLOTS:
     void initTestCase();
     void standardButtonsSpeakTheLanguage_data();
     void standardButtonsSpeakTheLanguage();
+    void systemLanguageReachesTheButtons();
     void languageWithoutCatalogueStaysEnglish_data();
     void languageWithoutCatalogueStaysEnglish();
     void windowsKeepTheirPlacesRightToLeft_data();
@@ -171,6 +172,31 @@ void TestLanguages::standardButtonsSpeakTheLanguage()
     QCOMPARE(seen, expected);
     // Qt's texts only: the application's layout stays left to right.
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+void TestLanguages::systemLanguageReachesTheButtons()
+{
+    // The user's language as the system tells it, from the folder where this
+    // platform keeps the catalogues (Qt's own on Linux, the ones bundled
+    // beside the program on Windows): as the program starts. Run again with
+    // LANG=de_DE.UTF-8 (tst_languages_german, under Wine too); under the C
+    // locale of the other runs there is nothing to load.
+    const QLocale system;
+    if (system.language() != QLocale::German)
+        QSKIP("the system's language is not German (tst_languages_german runs this)");
+    QtTranslations translations;
+    QVERIFY(translations.install(system));
+    DialogMessageBoxes boxes;
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen << box->button(QMessageBox::Yes)->text().remove(u'&') << box->button(QMessageBox::No)->text().remove(u'&');
+        box->done(QMessageBox::No);
+    });
+    QVERIFY(!boxes.askYesNo(QStringLiteral("Caption"), QStringLiteral("Text")));
+    QCOMPARE(seen, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
 }
 
 void TestLanguages::languageWithoutCatalogueStaysEnglish_data()
