@@ -16,5 +16,3 @@ add_custom_target(kelvaro_qt_catalogues ALL
                   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KELVARO_QT_CATALOGUES}
                           $<TARGET_FILE_DIR:${KELVARO_EXECUTABLE}>/translations
                   VERBATIM)
-# The language test puts them beside itself as well.
-set(KELVARO_QT_CATALOGUES ${KELVARO_QT_CATALOGUES} PARENT_SCOPE)
