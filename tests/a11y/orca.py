@@ -235,10 +235,13 @@ def test(exe, shots):
         ways = ("Orca's click, KP_Divide", "the tile's action")
         wanted = {(w, k) for w in ways for k in ("plain", "wind", "flower", "season")}
         seen = set()
-        for attempt in range(160):
+        for attempt in range(200):
             if wanted <= seen:
                 break
-            way = ways[attempt % 2]
+            # Each time the way that still misses more kinds, so no reading
+            # goes to a way that has drawn them all.
+            missing = [len({k for w, k in wanted - seen if w == way}) for way in ways]
+            way = ways[attempt % 2] if missing[0] == missing[1] else ways[missing.index(max(missing))]
             main = reader.wait_window("the main window", lambda w: w.name == kx.TITLE
                                       and bool([n for n in w.walk() if n.name.startswith("Mahjong tiles")]))
             since = orca.mark()
