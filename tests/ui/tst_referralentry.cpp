@@ -1,6 +1,5 @@
 #include "TestApp.h"
 #include "ui/ExitScreen.h"
-#include "ui/OneLineValidator.h"
 #include "web/TellAFriend.h"
 
 #include <QAccessible>
@@ -18,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <functional>
 
 // Every way text gets into the refer-a-friend form's one-line boxes, on the
 // real exit screen: an edit made while a box shows its prompt replaces the
@@ -80,8 +81,8 @@ void settle()
 }
 
 // Opens the box's own context menu as a right-click does and chooses its
-// Paste (or nothing, with choose false).
-void contextMenu(QLineEdit *line, bool choose)
+// Paste (or nothing, with choose false); whileOpen runs while it is open.
+void contextMenu(QLineEdit *line, bool choose, const std::function<void()> &whileOpen = {})
 {
     bool handled = false;
     auto pick = [&] {
@@ -91,14 +92,18 @@ void contextMenu(QLineEdit *line, bool choose)
         handled = true;
         settle(); // the menu is open: the focus news of both sides is handled
         QVERIFY(menu);
+        if (whileOpen)
+            whileOpen();
         QAction *paste = nullptr;
         for (QAction *action : menu->actions())
             if (action->text().remove(u'&').startsWith(QLatin1String("Paste")))
                 paste = action;
         menu->close();
-        QVERIFY(paste && paste->isEnabled());
-        if (choose)
+        QVERIFY(paste);
+        if (choose) {
+            QVERIFY(paste->isEnabled()); // the clipboard holds text
             paste->trigger();
+        }
     };
     // The menu may run an event loop of its own; the choice is made in there.
     QTimer::singleShot(0, line, pick);
@@ -149,11 +154,14 @@ void commit(QLineEdit *line, const QString &text)
     QCoreApplication::sendEvent(line, &event);
 }
 
+// A character never drawn, or one a one-line box draws as a blank.
 bool hasUnseenOrControl(const QString &text)
 {
     const auto ucs4 = text.toUcs4();
     return std::any_of(ucs4.cbegin(), ucs4.cend(), [](char32_t ch) {
-        return OneLineValidator::unseen(ch) || (ch <= 0xFFFF && OneLineValidator::showsAsBlank(QChar(ch)));
+        const QChar::Category kind = QChar::category(ch);
+        return kind == QChar::Other_Format || kind == QChar::Other_Control || kind == QChar::Separator_Line
+            || kind == QChar::Separator_Paragraph || ch == 0xFFFC;
     });
 }
 
@@ -394,7 +402,9 @@ void TestReferralEntry::contextMenuKeepsTheBoxFocused()
     takeFocus(screen, line);
     settle();
     QCOMPARE(line->text(), QString());
-    contextMenu(line, false);
+    QString underTheMenu = QStringLiteral("(never opened)");
+    contextMenu(line, false, [&] { underTheMenu = line->text(); });
+    QCOMPARE(underTheMenu, QString());
     QCOMPARE(line->text(), QString());
     QVERIFY(line->hasFocus());
     // Leaving for real still brings the prompt back.
