@@ -151,7 +151,10 @@ class Form:
         self.p.wait("the context menu", lambda: self.visible_windows() - before, 15)
         self.s.shot("context-menu")
         self.s.xdo("key", "p")
-        self.p.wait("the context menu to go", lambda: not (self.visible_windows() - before), 15)
+        # The paste may bring a message (a space in an address), which is
+        # one more window of the program.
+        self.p.wait("the context menu to go", lambda: self.p.message_box() is not None
+                    or not (self.visible_windows() - before), 15)
 
     def put(self, box, path, text):
         x, y = self.point(box)
