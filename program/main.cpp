@@ -6,6 +6,7 @@
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
 #include "program/PlatformChoice.h"
+#include "program/ScreenCheck.h"
 #include "program/Startup.h"
 #include "reading/ProgramRandom.h"
 #include "ui/ApplicationSetup.h"
@@ -21,6 +22,9 @@ int main(int argc, char *argv[])
 {
     PlatformChoice::apply();
     QApplication app(argc, argv);
+    // Ends with a word, not a crash, where nothing can be drawn.
+    if (!ScreenCheck::usable())
+        return 2;
     setUpApplication();
     // Ties the windows to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));

@@ -159,7 +159,7 @@ class Session:
     test failed or was interrupted."""
 
     def __init__(self, exe, shots_dir, name="e2e", unprivileged=False, window_manager=False,
-                 accessibility=False, wayland=False, xwayland=False, screen=SCREEN, monitors=None):
+                 accessibility=False, wayland=False, xwayland=False, screen=SCREEN, monitors=None, depth=24):
         self.exe = os.path.abspath(exe)
         self.shots_dir = shots_dir
         self.shot_count = 0
@@ -180,6 +180,7 @@ class Session:
         self.xwayland = xwayland
         self.xauthority = None
         self.screen = screen
+        self.depth = depth  # bits per pixel of the X screen
         # Monitors side by side, (width, height) each, as one screen through
         # Xinerama (Xvfb keeps no RandR monitors of its own making).
         self.monitors = monitors
@@ -270,10 +271,10 @@ class Session:
 
     def screen_arguments(self):
         if not self.monitors:
-            return ["-screen", "0", "%dx%dx24" % self.screen]
+            return ["-screen", "0", "%dx%dx%d" % (self.screen + (self.depth,))]
         args = ["+xinerama"]
         for n, (w, h) in enumerate(self.monitors):
-            args += ["-screen", str(n), "%dx%dx24" % (w, h)]
+            args += ["-screen", str(n), "%dx%dx%d" % (w, h, self.depth)]
         return args
 
     # Letters the tests type that the server's keymap lacks. Left to itself,

@@ -711,6 +711,26 @@ for _what in PLANTS:
     globals()["case_lock_planted_" + _what.replace("-", "_")] = planted_lock_case(_what)
 
 
+# -- a screen the program cannot draw on ----------------------------------------
+
+def case_eight_bit_screen(s):
+    """An X screen of 8 bits per pixel, where Qt cannot draw a window: the
+    program must end at once with a clear word on standard error and a
+    status that says it failed, never with a crash or black windows."""
+    p = kx.Program(s, s.launch())
+    status = s.wait_exit(p.proc, 60)
+    output = s.output(p.proc)
+    log("output:", output.strip())
+    expect(status > 0, "the program ended with status %d (a negative status is the signal that ended it)" % status)
+    expect("cannot draw on this screen" in output and "8 bits per pixel" in output,
+           "no word of the screen on standard error:\n%s" % output)
+    expect(not s.windows(), "windows were left: %r" % s.windows())
+    s.expect_no_sanitizer_report(p.proc)
+
+
+# Cases whose session differs from the usual one.
+SESSIONS = {"eight-bit-screen": {"depth": 8}}
+
 CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
 
@@ -722,7 +742,7 @@ def main():
                             "settings-lock-unreadable")
 
     def test():
-        with kx.Session(exe, shots, case, unprivileged=unprivileged) as s:
+        with kx.Session(exe, shots, case, unprivileged=unprivileged, **SESSIONS.get(case, {})) as s:
             log("case", case, "as", s.user.pw_name if s.user else "the current user")
             CASES[case](s)
 
