@@ -711,6 +711,36 @@ for _what in PLANTS:
     globals()["case_lock_planted_" + _what.replace("-", "_")] = planted_lock_case(_what)
 
 
+# -- a home folder whose name is not valid UTF-8 -------------------------------
+
+def case_home_not_utf8(s):
+    """A home folder named in Latin-1 (".../Andr\\xe9"), which Qt reads as
+    ".../Andr\\ufffd": the program must not write a stray tree under that
+    other name, and a second copy started the same way must find the first
+    one and be refused."""
+    home = os.path.join(os.fsencode(s.root), b"Andr\xe9")
+    os.makedirs(home)
+    # The config and cache folders follow HOME, as on most systems.
+    overrides = {"HOME": os.fsdecode(home), "XDG_CONFIG_HOME": None, "XDG_CACHE_HOME": None}
+    first = kx.Program(s, s.launch("first-copy", overrides=overrides))
+    first.wait_main()
+    s.shot("first-copy")
+    second = kx.Program(s, s.launch("second-copy", overrides=overrides))
+    box = second.wait_box()
+    s.shot("second-copy-message")
+    expect(len(second.own()) == 1, "the second copy shows more than its message: %r" % second.own())
+    s.key(box, "Return")
+    status = s.wait_exit(second.proc)
+    expect(status == 0, "the refused copy ended with status %d" % status)
+    s.expect_no_sanitizer_report(second.proc)
+    first.prove_usable("first-copy")
+
+    stray = [folder for folder, dirs, files in os.walk(os.fsencode(s.root))
+             for name in dirs + files if "\ufffd".encode() in os.path.join(folder, name)]
+    expect(not stray, "a stray tree was made: %r" % stray)
+    log("left in the home folder:", os.listdir(home))
+
+
 # -- a screen the program cannot draw on ----------------------------------------
 
 def case_eight_bit_screen(s):
