@@ -194,7 +194,7 @@ def run_row(s, p, form, check, box, path, text):
     shown, entry_message = expected(box, text)
     if entry_message:
         mbox = p.wait_box()
-        shot = s.shot("%s-%s-message" % (box, path.replace(" ", "-")))
+        shot = s.box_shot(mbox, "%s-%s-message" % (box, path.replace(" ", "-")))
         check(p.message_box() is not None, "%s, %s: no space message" % (box, path))
         s.key(mbox, "Return")
         p.wait("the message to go", lambda: p.message_box() is None, 30)
@@ -223,7 +223,7 @@ def run_row(s, p, form, check, box, path, text):
         return None
     result, value = p.wait("Refer to send or to answer", outcome, 30)
     if result == "message":
-        s.shot("%s-%s-refer-message" % (box, path.replace(" ", "-")))
+        s.box_shot(value, "%s-%s-refer-message" % (box, path.replace(" ", "-")))
         s.key(value, "Return")
         p.wait("the message to go", lambda: p.message_box() is None, 30)
         check(missing, "%s, %s, %s: Refer answered with a message although %s shows %r"
