@@ -713,15 +713,30 @@ for _what in PLANTS:
 
 # -- a home folder whose name is not valid UTF-8 -------------------------------
 
-def case_home_not_utf8(s):
+def home_not_utf8_case(runtime_inside):
+    def case(s):
+        home_not_utf8(s, runtime_inside)
+    return case
+
+
+def home_not_utf8(s, runtime_inside):
     """A home folder named in Latin-1 (".../Andr\\xe9"), which Qt reads as
     ".../Andr\\ufffd": the program must not write a stray tree under that
     other name, and a second copy started the same way must find the first
-    one and be refused."""
+    one and be refused; also when the session's runtime folder lies in that
+    home too."""
     home = os.path.join(os.fsencode(s.root), b"Andr\xe9")
     os.makedirs(home)
     # The config and cache folders follow HOME, as on most systems.
     overrides = {"HOME": os.fsdecode(home), "XDG_CONFIG_HOME": None, "XDG_CACHE_HOME": None}
+    if runtime_inside:
+        runtime = os.path.join(home, b"run")
+        os.makedirs(runtime, mode=0o700)
+        # The temporary folder of the test's own, where the program's fixed
+        # folder for the lock then goes.
+        tmp = os.path.join(s.root, "tmp")
+        os.makedirs(tmp)
+        overrides.update({"XDG_RUNTIME_DIR": os.fsdecode(runtime), "TMPDIR": tmp})
     first = kx.Program(s, s.launch("first-copy", overrides=overrides))
     first.wait_main()
     s.shot("first-copy")
@@ -739,6 +754,10 @@ def case_home_not_utf8(s):
              for name in dirs + files if "\ufffd".encode() in os.path.join(folder, name)]
     expect(not stray, "a stray tree was made: %r" % stray)
     log("left in the home folder:", os.listdir(home))
+
+
+case_home_not_utf8 = home_not_utf8_case(False)
+case_home_not_utf8_runtime_inside = home_not_utf8_case(True)
 
 
 # -- a screen the program cannot draw on ----------------------------------------
