@@ -1,4 +1,6 @@
+#include "app/InstanceGuard.h"
 #include "app/QSettingsStore.h"
+#include "ProgramIdentity.h"
 #include "app/UserFolders.h"
 
 #include <QDir>
@@ -8,6 +10,19 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Puts an environment variable back as it was, set or not.
+void restore(const char *name, const QByteArray &value, bool wasSet)
+{
+    if (wasSet)
+        qputenv(name, value);
+    else
+        qunsetenv(name);
+}
+
+} // namespace
 
 class TestUserFolders : public QObject
 {
@@ -19,6 +34,7 @@ private Q_SLOTS:
     void reachable_data();
     void reachable();
     void noSettingsUnderAnUndecodableHome();
+    void lockOutsideUndecodableFolders();
 };
 
 void TestUserFolders::survivesDecoding_data()
@@ -63,6 +79,7 @@ void TestUserFolders::reachable()
     QFETCH(bool, reachable);
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldOwn = qgetenv("XDG_CONFIG_HOME");
+    const bool ownWasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     qputenv("HOME", home);
     if (own.isNull())
         qunsetenv("XDG_CONFIG_HOME");
@@ -70,7 +87,7 @@ void TestUserFolders::reachable()
         qputenv("XDG_CONFIG_HOME", own);
     const bool result = UserFolders::reachable("XDG_CONFIG_HOME", "/.config");
     qputenv("HOME", oldHome);
-    qputenv("XDG_CONFIG_HOME", oldOwn);
+    restore("XDG_CONFIG_HOME", oldOwn, ownWasSet);
     QCOMPARE(result, reachable);
 }
 
@@ -84,6 +101,7 @@ void TestUserFolders::noSettingsUnderAnUndecodableHome()
     QCOMPARE(::mkdir(home.constData(), 0700), 0);
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool configWasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     qputenv("HOME", home);
     qunsetenv("XDG_CONFIG_HOME");
     QSettingsStore store;
@@ -91,7 +109,7 @@ void TestUserFolders::noSettingsUnderAnUndecodableHome()
     const auto read = store.read(QStringLiteral("Settings"), QStringLiteral("Key"));
     const QString location = store.location();
     qputenv("HOME", oldHome);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
+    restore("XDG_CONFIG_HOME", oldConfig, configWasSet);
     QVERIFY(!wrote);
     QVERIFY(!read.has_value());
     QCOMPARE(location, QString());
@@ -99,6 +117,41 @@ void TestUserFolders::noSettingsUnderAnUndecodableHome()
     // name it, so it cannot remove it: the test does).
     QVERIFY(!QFileInfo::exists(root.path() + QStringLiteral(u"/Andr\uFFFD")));
     QCOMPARE(::rmdir(home.constData()), 0);
+}
+
+void TestUserFolders::lockOutsideUndecodableFolders()
+{
+    // Every copy must look for the lock in one place whatever the folders'
+    // names: never under a name Qt made up for an undecodable one.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const char *const names[] = {"HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
+    QList<QByteArray> old;
+    QList<bool> wasSet;
+    for (const char *name : names) {
+        old << qgetenv(name);
+        wasSet << qEnvironmentVariableIsSet(name);
+    }
+    const QByteArray latin1Home = QFile::encodeName(root.path()) + "/Andr\xe9";
+    qputenv("HOME", latin1Home);
+    qunsetenv("XDG_CACHE_HOME");
+    qputenv("TMPDIR", QFile::encodeName(root.path()));
+
+    // A runtime folder in the Latin-1 home: the fixed folder instead.
+    qputenv("XDG_RUNTIME_DIR", latin1Home + "/run");
+    const QString fixed = InstanceGuard::defaultLockFilePath();
+    const QString program = QStringLiteral(KELVARO_EXECUTABLE);
+    // A usable runtime folder is kept, whatever the home's name.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString inRuntime = InstanceGuard::defaultLockFilePath();
+
+    for (int i = 0; i < 4; ++i)
+        restore(names[i], old.at(i), wasSet.at(i));
+    QCOMPARE(fixed, QStringLiteral("%1/%2-%3/%2.lock").arg(root.path(), program).arg(::geteuid()));
+    QCOMPARE(inRuntime, runtime.path() + u'/' + program + u".lock");
 }
 
 QTEST_MAIN(TestUserFolders)
