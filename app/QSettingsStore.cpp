@@ -90,5 +90,6 @@ QString QSettingsStore::location() const
     const QString file = filePath();
     if (!file.isEmpty())
         return file;
-    return openNative()->fileName();
+    const auto native = openNative();
+    return native ? native->fileName() : QString();
 }

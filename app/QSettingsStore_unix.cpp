@@ -1,10 +1,16 @@
 #include "app/QSettingsStore.h"
 
+#include "app/UserFolders.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
 QString QSettingsStore::nativeFilePath()
 {
+    // A config folder whose name Qt cannot decode leads to a stray tree:
+    // no store at all then, and the program runs as with unwritable settings.
+    if (!UserFolders::reachable("XDG_CONFIG_HOME", "/.config"))
+        return {};
     // The native store here is this very INI file. Naming it ourselves lets
     // the checks see the path before QSettings opens it.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + applicationName()
@@ -13,7 +19,7 @@ QString QSettingsStore::nativeFilePath()
 
 std::unique_ptr<QSettings> QSettingsStore::openNative()
 {
-    // Not reached: the store is the file above. Kept so every platform's
-    // store opens the same way.
-    return std::make_unique<QSettings>(nativeFilePath(), QSettings::IniFormat);
+    // Reached only where the file above has no usable name: there is no
+    // store then.
+    return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
 #include "program/PlatformChoice.h"
+#include "program/ScreenCheck.h"
 #include "program/Startup.h"
 #include "reading/ProgramRandom.h"
 #include "ui/ApplicationSetup.h"
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
 {
     PlatformChoice::apply();
     QApplication app(argc, argv);
+    // Ends with a word, not a crash, where nothing can be drawn.
+    if (!ScreenCheck::usable())
+        return 2;
     // Qt's own texts (the message boxes' standard buttons) in the user's
     // language, before any window is made; the program's texts stay as they are.
     QtTranslations translations;

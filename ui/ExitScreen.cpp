@@ -9,15 +9,16 @@
 #include "ui/Fonts.h"
 #include "ui/Forms.h"
 #include "ui/LinkLabel.h"
-#include "ui/OneLineValidator.h"
 #include "ui/PictureBox.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramStyle.h"
+#include "ui/PromptBox.h"
 #include "ui/TextLabels.h"
 #include "ui/Twips.h"
 #include "web/SiteAddress.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -131,29 +132,30 @@ void ExitScreen::createReferralFrame()
     // Each box takes no more than its limit, so nothing the user sees in it
     // is lost on the way to the site.
     const ReferralFields &prompt = TellAFriend::prompts();
-    m_txtName = new QLineEdit(m_Frame2);
+    m_txtName = new PromptBox(prompt.ReferrerName, m_Frame2);
     m_txtName->setMaxLength(TellAFriend::nameMaxLength);
     addTextBox(m_txtName, QStringLiteral("txtName"), prompt.ReferrerName, prompt.ReferrerName,
                Twips::rect(85, 360, 3375, 285));
-    m_txtEmail = new QLineEdit(m_Frame2);
+    m_txtEmail = new PromptBox(prompt.ReferrerEmail, m_Frame2);
     m_txtEmail->setMaxLength(TellAFriend::emailMaxLength);
     addTextBox(m_txtEmail, QStringLiteral("txtEmail"), prompt.ReferrerEmail,
                prompt.ReferrerEmail, Twips::rect(3600, 360, 3375, 285));
-    m_txtFriendName = new QLineEdit(m_Frame2);
+    m_txtFriendName = new PromptBox(prompt.FriendName, m_Frame2);
     m_txtFriendName->setMaxLength(TellAFriend::nameMaxLength);
     addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), prompt.FriendName,
                prompt.FriendName, Twips::rect(85, 720, 3375, 285));
-    m_txtFriendEmail = new QLineEdit(m_Frame2);
+    m_txtFriendEmail = new PromptBox(prompt.FriendEmail, m_Frame2);
     m_txtFriendEmail->setMaxLength(TellAFriend::emailMaxLength);
     addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), prompt.FriendEmail,
                prompt.FriendEmail, Twips::rect(3600, 720, 3375, 285));
-    for (QLineEdit *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail}) {
-        // What a box shows is what it holds: no line end or tab gets in.
-        line->setValidator(new OneLineValidator(line));
+    // What a box shows is what it holds, and an edit never lands beside the
+    // prompt: each box sees to both itself, whichever way the text comes.
+    for (PromptBox *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail})
         connect(line, &QLineEdit::textChanged, this, [this, line] { txt_Change(line); });
-    }
-    for (QLineEdit *line : {m_txtEmail, m_txtFriendEmail})
-        connect(line, &QLineEdit::textEdited, this, [this, line] { txtEmail_Change(line); });
+    // The address boxes check every text that reaches them, not only what
+    // the user edits at the caret: assistive technology sets text too.
+    for (PromptBox *line : {m_txtEmail, m_txtFriendEmail})
+        connect(line, &QLineEdit::textChanged, this, [this, line] { txtEmail_Change(line); });
 
     m_cmdSubmit = new QPushButton(QStringLiteral("Refer A Friend &Now"), m_Frame2);
     m_cmdSubmit->setObjectName(QStringLiteral("cmdSubmit"));
@@ -232,7 +234,9 @@ QString ExitScreen::boxText(QWidget *box)
 
 void ExitScreen::setBoxText(QWidget *box, const QString &text)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(box))
+    if (auto *prompted = qobject_cast<PromptBox *>(box); prompted && text == prompted->prompt())
+        prompted->showPrompt();
+    else if (auto *line = qobject_cast<QLineEdit *>(box))
         line->setText(text);
     else if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
         multi->setPlainText(text);
@@ -294,10 +298,17 @@ bool ExitScreen::eventFilter(QObject *watched, QEvent *event)
     if (box && m_prompts.contains(box)) {
         switch (event->type()) {
         case QEvent::FocusIn:
-            txt_GotFocus(box);
-            break;
         case QEvent::FocusOut:
-            txt_LostFocus(box);
+            // The box's own context menu, or any other popup, takes the
+            // keyboard only while it is open and gives it back: the box has
+            // not lost the focus, and its prompt must not come back under
+            // the menu's Paste.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+                break;
+            if (event->type() == QEvent::FocusIn)
+                txt_GotFocus(box);
+            else
+                txt_LostFocus(box);
             break;
         case QEvent::KeyPress:
         case QEvent::InputMethod:
@@ -345,29 +356,47 @@ void ExitScreen::txt_LostFocus(QWidget *box)
 
 bool ExitScreen::txtEmail_KeyPress(QWidget *box, const QString &typed)
 {
-    if (typed != QStringLiteral(" "))
+    // A no-break or an ideographic space looks like a space: refused alike.
+    if (typed.size() != 1 || !TellAFriend::isSpace(typed.at(0)))
         return false;
     refuseSpace(box);
     return true; // the space is discarded
 }
 
-void ExitScreen::txtEmail_Change(QLineEdit *box)
+void ExitScreen::txtEmail_Change(PromptBox *box)
 {
-    // A typed space never gets this far; a pasted, dropped or composed one
-    // does. Blanks at the ends go without a word, as the submit's trimming
-    // would take them anyway; one inside the address is refused as a typed
-    // one is. Either way the box keeps no space.
-    const QString text = box->text();
-    if (!text.contains(u' '))
+    // A typed space never gets this far; a pasted, dropped, composed or set
+    // one does, and so does a no-break or an ideographic space. Blanks at
+    // the ends go without a word, as the submit's trimming would take them
+    // anyway; one inside the address is refused as a typed one is. Either
+    // way the box keeps no space. The prompt is the program's own text.
+    if (box->showsPrompt())
         return;
-    const bool inside = TellAFriend::trimSpaces(text).contains(u' ');
-    QString kept = text;
-    kept.remove(u' ');
-    const int caret = box->cursorPosition() - int(text.left(box->cursorPosition()).count(u' '));
+    const QString text = box->text();
+    if (std::none_of(text.cbegin(), text.cend(), TellAFriend::isSpace))
+        return;
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && TellAFriend::isSpace(text.at(first)))
+        ++first;
+    while (last > first && TellAFriend::isSpace(text.at(last - 1)))
+        --last;
+    const bool inside = std::any_of(text.cbegin() + first, text.cbegin() + last, TellAFriend::isSpace);
+    QString kept;
+    int caret = box->cursorPosition();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!TellAFriend::isSpace(text.at(i)))
+            kept.append(text.at(i));
+        else if (i < box->cursorPosition())
+            --caret;
+    }
     box->setText(kept);
     box->setCursorPosition(caret);
+    // Told once the change is over: the message box waits for the user, and
+    // the edit (or the assistive technology's call) that brought the space
+    // must not wait with it.
     if (inside)
-        refuseSpace(box);
+        QMetaObject::invokeMethod(this, [this, box] { refuseSpace(box); }, Qt::QueuedConnection);
 }
 
 void ExitScreen::refuseSpace(QWidget *box)

@@ -8,6 +8,7 @@
 class Forms;
 class LinkLabel;
 class PictureBox;
+class PromptBox;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -59,7 +60,7 @@ private:
     void clearPrompt(QWidget *box);
     void txt_LostFocus(QWidget *box);
     bool txtEmail_KeyPress(QWidget *box, const QString &typed);
-    void txtEmail_Change(QLineEdit *box);
+    void txtEmail_Change(PromptBox *box);
     void refuseSpace(QWidget *box);
     void txt_Change(QLineEdit *box);
 
@@ -73,10 +74,10 @@ private:
     QCheckBox *m_Check1 = nullptr;
     QPushButton *m_cmdClose = nullptr;
     QGroupBox *m_Frame2 = nullptr;
-    QLineEdit *m_txtName = nullptr;
-    QLineEdit *m_txtEmail = nullptr;
-    QLineEdit *m_txtFriendName = nullptr;
-    QLineEdit *m_txtFriendEmail = nullptr;
+    PromptBox *m_txtName = nullptr;
+    PromptBox *m_txtEmail = nullptr;
+    PromptBox *m_txtFriendName = nullptr;
+    PromptBox *m_txtFriendEmail = nullptr;
     QPlainTextEdit *m_txtMessage = nullptr;
     QPushButton *m_cmdSubmit = nullptr;
 };

@@ -2,14 +2,19 @@
 
 #include <QValidator>
 
-// Keeps a one-line box free of characters it cannot show as they are:
-// control characters (line ends, tabs and the rest), line and paragraph
-// separators, and the object replacement character. A one-line box draws
-// each of them as a blank, so the text it holds would differ from the text
-// the user sees. Set on a line edit, it reworks whatever enters the box
-// (typing, pasting, dropping, an input method, setText) before the box takes
-// it:
-//   - each run of such characters inside the text becomes one space
+// Keeps a one-line box free of characters it cannot show as they are, so
+// that the text it holds is the text the user sees. Set on a line edit, it
+// reworks whatever enters the box (typing, pasting, dropping, an input
+// method, setText, assistive technology) before the box takes it:
+//   - characters that take no room and are never drawn, but change how the
+//     text around them is shown or compared (bidi embeddings, overrides,
+//     isolates and marks, zero-width spaces and joiners, the byte-order mark,
+//     the soft hyphen and every other format character) go without a trace:
+//     "\u202Egro.elpmaxe@nna" -> "gro.elpmaxe@nna", which is what the box
+//     then shows; "ann\u200B@example.org" -> "ann@example.org";
+//   - control characters (line ends, tabs and the rest), line and paragraph
+//     separators and the object replacement character, which a one-line box
+//     draws as a blank: each run of them inside the text becomes one space
 //     ("Ann\nSmith" -> "Ann Smith", "Bob\tJones" -> "Bob Jones",
 //     "a\r\n\r\nb" -> "a b");
 //   - runs at either end go ("ann@example.de\n" -> "ann@example.de",
@@ -31,4 +36,8 @@ public:
 
     // True for a character a one-line box cannot show as it is.
     static bool showsAsBlank(QChar ch);
+
+    // True for a character that is never drawn but changes how the text
+    // around it is shown; it goes from the box.
+    static bool unseen(char32_t ch);
 };

@@ -5,11 +5,13 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 bool missing(const QString &trimmedText, const QString &prompt)
 {
-    return trimmedText.isEmpty() || trimmedText == prompt;
+    return TellAFriend::looksBlank(trimmedText) || trimmedText == prompt;
 }
 
 bool looksProper(const QString &email)
@@ -38,6 +40,20 @@ const ReferralFields &TellAFriend::prompts()
 TellAFriend::TellAFriend(UrlOpener &opener)
     : m_opener(opener)
 {
+}
+
+bool TellAFriend::isSpace(QChar ch)
+{
+    return ch.category() == QChar::Separator_Space;
+}
+
+bool TellAFriend::looksBlank(const QString &text)
+{
+    const auto ucs4 = text.toUcs4();
+    return std::all_of(ucs4.cbegin(), ucs4.cend(), [](char32_t ch) {
+        return QChar::category(ch) == QChar::Separator_Space || QChar::category(ch) == QChar::Other_Format
+            || ch == 0x115F || ch == 0x1160 || ch == 0x3164 || ch == 0xFFA0;
+    });
 }
 
 QString TellAFriend::trimSpaces(const QString &text)

@@ -65,7 +65,7 @@ def refer_a_friend(s, p, screen):
     s.type(EMAIL_TYPED_BEFORE_SPACE)
     s.xdo("key", "space")
     box = p.wait_box()
-    s.shot("space-in-email")
+    s.box_shot(box, "space-in-email")
     expect(box.name == kx.BOX_CAPTION, "the space complaint has caption %r" % box.name)
     s.key(box, "Return")
     p.wait("the message box to go", lambda: p.message_box() is None, 30)

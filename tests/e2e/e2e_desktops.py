@@ -117,7 +117,7 @@ def message_box_above(s, p, screen):
     s.click(screen, *kx.REFER_BUTTON)
     box = p.wait_box()
     s.expect_on_top_and_active(box, "the referral message")
-    s.shot("message-box")
+    s.box_shot(box, "message-box")
     s.xdo("key", "Return")
     p.wait("the message box to go", lambda: p.message_box() is None, 30)
     s.expect_on_top_and_active(screen, "the exit screen after its message")

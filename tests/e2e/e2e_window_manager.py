@@ -36,7 +36,7 @@ def plant_due_question(s):
 
 def update_question_comes_first(s, p):
     box = p.wait_box()
-    s.shot("update-question")
+    s.box_shot(box, "update-question")
     expect(p.main_window() is None, "the main window came before the question: %r" % p.own())
     s.expect_on_top_and_active(box, "the update question")
     s.xdo("key", "n")  # No: no page opens
@@ -97,7 +97,7 @@ def message_above(s, p, screen, what):
     Return closes it and the exit screen is back in front."""
     box = p.wait_box()
     s.expect_on_top_and_active(box, what)
-    shot = s.shot(what.replace(" ", "-"))
+    shot = s.box_shot(box, what.replace(" ", "-"))
     s.xdo("key", "Return")
     p.wait("the message box to go", lambda: p.message_box() is None, 30)
     expect(s.stacking()[-1] == screen.id, "after the message the exit screen is not on top")
@@ -144,7 +144,7 @@ def second_copy_above_the_exit_screen(s, first, screen):
     second = kx.Program(s, s.launch("second-copy"))
     box = second.wait_box()
     s.expect_on_top_and_active(box, "the second copy's message")
-    s.shot("second-copy-message")
+    s.box_shot(box, "second-copy-message")
     s.xdo("key", "Return")
     expect(s.wait_exit(second.proc) == 0, "the refused copy did not end with status 0")
     expect(first.alive() and first.exit_screen() is not None, "the first copy's exit screen went away")

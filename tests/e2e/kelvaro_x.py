@@ -159,7 +159,7 @@ class Session:
     test failed or was interrupted."""
 
     def __init__(self, exe, shots_dir, name="e2e", unprivileged=False, window_manager=False,
-                 accessibility=False, wayland=False, xwayland=False, screen=SCREEN, monitors=None):
+                 accessibility=False, wayland=False, xwayland=False, screen=SCREEN, monitors=None, depth=24):
         self.exe = os.path.abspath(exe)
         self.shots_dir = shots_dir
         self.shot_count = 0
@@ -180,6 +180,7 @@ class Session:
         self.xwayland = xwayland
         self.xauthority = None
         self.screen = screen
+        self.depth = depth  # bits per pixel of the X screen
         # Monitors side by side, (width, height) each, as one screen through
         # Xinerama (Xvfb keeps no RandR monitors of its own making).
         self.monitors = monitors
@@ -270,10 +271,10 @@ class Session:
 
     def screen_arguments(self):
         if not self.monitors:
-            return ["-screen", "0", "%dx%dx24" % self.screen]
+            return ["-screen", "0", "%dx%dx%d" % (self.screen + (self.depth,))]
         args = ["+xinerama"]
         for n, (w, h) in enumerate(self.monitors):
-            args += ["-screen", str(n), "%dx%dx24" % (w, h)]
+            args += ["-screen", str(n), "%dx%dx%d" % (w, h, self.depth)]
         return args
 
     # Letters the tests type that the server's keymap lacks. Left to itself,
@@ -768,6 +769,41 @@ class Session:
             log("screenshot failed:", e)
         return path
 
+    def box_shot(self, win, label, timeout=30):
+        """A screenshot of a message box as the user sees it, taken once it
+        shows its text. Two things make a picture of a fresh box prove
+        nothing: taken as soon as the box is mapped, it shows a black
+        rectangle (openbox) or nothing (mutter, KWin), as the box has not
+        painted yet; and ImageMagick's fast read of the root window
+        ("convert x:root", which shot() uses) was measured to show a message
+        box black for good under openbox, however long after it painted,
+        where "import -window root" shows it. So this waits until the box's
+        own pixels show text (some dark on light) and a picture of the whole
+        screen taken by "import" shows those same pixels where the box is."""
+        if self.wayland:
+            return self.shot(label)
+        self.shot_count += 1
+        path = os.path.join(self.shots_dir, "%02d-%s.png" % (self.shot_count, label))
+        own = os.path.join(self.root, "box-own.png")
+        seen = os.path.join(self.root, "box-seen.png")
+
+        def shows_text():
+            self.tool(["import", "-window", hex(win.id), own], timeout=30)
+            dark = float(self.tool(["convert", own, "-colorspace", "Gray", "-threshold", "50%", "-negate",
+                                    "-format", "%[fx:mean]", "info:"]).stdout.strip())
+            if not 0.002 < dark < 0.3:
+                return False
+            w, h = (int(v) for v in self.tool(["identify", "-format", "%w %h", own]).stdout.split())
+            self.tool(["import", "-window", "root", path], timeout=30)
+            self.tool(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, win.x, win.y), "+repage", seen])
+            differing = self.tool(["compare", "-metric", "AE", "-fuzz", "10%", own, seen, "null:"],
+                                  ok_status=(0, 1)).stderr.split()
+            return bool(differing) and float(differing[0]) < 0.01 * w * h
+
+        self.wait_for("the message box to show its text on the screen", shows_text, timeout)
+        log("message box shot", path)
+        return path
+
     def _wayland_shot(self, path):
         if self.wayland == "kwin":
             return self._kwin_shot(path)
@@ -1013,7 +1049,7 @@ class Program:
         goes on with its main window."""
         second = Program(self.s, self.s.launch("second-copy"))
         box = second.wait_box()
-        self.s.shot("second-copy-message")
+        self.s.box_shot(box, "second-copy-message")
         expect(box.name == BOX_CAPTION, "second copy's message has caption %r" % box.name)
         expect(len(second.own()) == 1, "the second copy shows more than its message: %r" % second.own())
         expect(self.main_window() is not None, "the first copy's main window went away")

@@ -108,7 +108,7 @@ def case_settings_unwritable(s):
     os.chmod(s.config, 0o555)
     p = kx.Program(s, s.launch())
     box = p.wait_box()
-    s.shot("update-question")
+    s.box_shot(box, "update-question")
     s.key(box, "n")  # the question's No
     p.wait("the question to go", lambda: p.message_box() is None, 30)
     p.prove_usable("unwritable")
@@ -208,7 +208,7 @@ def case_settings_lock_fifo(s):
     os.mkfifo(lock)
     p = kx.Program(s, s.launch())
     box = p.wait_box()
-    s.shot("update-question")
+    s.box_shot(box, "update-question")
     s.key(box, "y")  # the question's Yes
     no_question_and_usable(s, p, "settings-lock-fifo")
     expect(s.recorded() == [], "a page was opened although the day was not stored: %r" % s.recorded())
@@ -381,7 +381,7 @@ def case_pasted_control_characters(s):
     s.key(screen, "ctrl+a", "BackSpace")
     paste(s, screen, kx.EXIT_SCREEN_BOXES["email"], "ann\t@example.de")
     box = p.wait_box()
-    s.shot("space-refused")
+    s.box_shot(box, "space-refused")
     s.key(box, "Return")
     p.wait("the message to go", lambda: p.message_box() is None, 30)
     s.click(screen, *kx.REFER_BUTTON)
@@ -711,6 +711,75 @@ for _what in PLANTS:
     globals()["case_lock_planted_" + _what.replace("-", "_")] = planted_lock_case(_what)
 
 
+# -- a home folder whose name is not valid UTF-8 -------------------------------
+
+def home_not_utf8_case(runtime_inside):
+    def case(s):
+        home_not_utf8(s, runtime_inside)
+    return case
+
+
+def home_not_utf8(s, runtime_inside):
+    """A home folder named in Latin-1 (".../Andr\\xe9"), which Qt reads as
+    ".../Andr\\ufffd": the program must not write a stray tree under that
+    other name, and a second copy started the same way must find the first
+    one and be refused; also when the session's runtime folder lies in that
+    home too."""
+    home = os.path.join(os.fsencode(s.root), b"Andr\xe9")
+    os.makedirs(home)
+    # The config and cache folders follow HOME, as on most systems.
+    overrides = {"HOME": os.fsdecode(home), "XDG_CONFIG_HOME": None, "XDG_CACHE_HOME": None}
+    if runtime_inside:
+        runtime = os.path.join(home, b"run")
+        os.makedirs(runtime, mode=0o700)
+        # The temporary folder of the test's own, where the program's fixed
+        # folder for the lock then goes.
+        tmp = os.path.join(s.root, "tmp")
+        os.makedirs(tmp)
+        overrides.update({"XDG_RUNTIME_DIR": os.fsdecode(runtime), "TMPDIR": tmp})
+    first = kx.Program(s, s.launch("first-copy", overrides=overrides))
+    first.wait_main()
+    s.shot("first-copy")
+    second = kx.Program(s, s.launch("second-copy", overrides=overrides))
+    box = second.wait_box()
+    s.box_shot(box, "second-copy-message")
+    expect(len(second.own()) == 1, "the second copy shows more than its message: %r" % second.own())
+    s.key(box, "Return")
+    status = s.wait_exit(second.proc)
+    expect(status == 0, "the refused copy ended with status %d" % status)
+    s.expect_no_sanitizer_report(second.proc)
+    first.prove_usable("first-copy")
+
+    stray = [folder for folder, dirs, files in os.walk(os.fsencode(s.root))
+             for name in dirs + files if "\ufffd".encode() in os.path.join(folder, name)]
+    expect(not stray, "a stray tree was made: %r" % stray)
+    log("left in the home folder:", os.listdir(home))
+
+
+case_home_not_utf8 = home_not_utf8_case(False)
+case_home_not_utf8_runtime_inside = home_not_utf8_case(True)
+
+
+# -- a screen the program cannot draw on ----------------------------------------
+
+def case_eight_bit_screen(s):
+    """An X screen of 8 bits per pixel, where Qt cannot draw a window: the
+    program must end at once with a clear word on standard error and a
+    status that says it failed, never with a crash or black windows."""
+    p = kx.Program(s, s.launch())
+    status = s.wait_exit(p.proc, 60)
+    output = s.output(p.proc)
+    log("output:", output.strip())
+    expect(status > 0, "the program ended with status %d (a negative status is the signal that ended it)" % status)
+    expect("cannot draw on this screen" in output and "8 bits per pixel" in output,
+           "no word of the screen on standard error:\n%s" % output)
+    expect(not s.windows(), "windows were left: %r" % s.windows())
+    s.expect_no_sanitizer_report(p.proc)
+
+
+# Cases whose session differs from the usual one.
+SESSIONS = {"eight-bit-screen": {"depth": 8}}
+
 CASES = {name[len("case_"):].replace("_", "-"): fn for name, fn in globals().items() if name.startswith("case_")}
 
 
@@ -722,7 +791,7 @@ def main():
                             "settings-lock-unreadable")
 
     def test():
-        with kx.Session(exe, shots, case, unprivileged=unprivileged) as s:
+        with kx.Session(exe, shots, case, unprivileged=unprivileged, **SESSIONS.get(case, {})) as s:
             log("case", case, "as", s.user.pw_name if s.user else "the current user")
             CASES[case](s)
 

@@ -291,6 +291,8 @@ void TestExitScreen::spaceGettingIntoAnEmailBox()
         QCoreApplication::sendEvent(email, &commit);
     }
     QCOMPARE(email->text(), QStringLiteral("ann@example.de"));
+    // The message comes once the edit is over.
+    QCoreApplication::processEvents();
     QCOMPARE(app.messages.shown.size(), refused ? 1 : 0);
     if (refused)
         QCOMPARE(app.messages.shown.first().text, QStringLiteral("Email Address Cannot Contain Space"));
