@@ -3,6 +3,7 @@
 #include "app/ImmediateProcessEnd.h"
 #include "app/InstanceGuard.h"
 #include "app/QSettingsStore.h"
+#include "app/RunningMark.h"
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
 #include "program/PlatformChoice.h"
@@ -19,6 +20,9 @@
 
 int main(int argc, char *argv[])
 {
+    // First of all, so that no installer replaces a file this copy loads
+    // from here on.
+    RunningMark runningMark;
     PlatformChoice::apply();
     QApplication app(argc, argv);
     setUpApplication();
