@@ -63,16 +63,18 @@ Var WelcomeText
 
 !define MUI_ICON "${KELVARO_ICON}"
 !define MUI_UNICON "${KELVARO_ICON}"
-!ifdef KELVARO_WELCOME_BITMAP
-  !define MUI_WELCOMEFINISHPAGE_BITMAP "${KELVARO_WELCOME_BITMAP}"
-  !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${KELVARO_WELCOME_BITMAP}"
-!endif
-!ifdef KELVARO_HEADER_BITMAP
-  !define MUI_HEADERIMAGE
-  !define MUI_HEADERIMAGE_RIGHT
-  !define MUI_HEADERIMAGE_BITMAP "${KELVARO_HEADER_BITMAP}"
-  !define MUI_HEADERIMAGE_UNBITMAP "${KELVARO_HEADER_BITMAP}"
-!endif
+; Our own pictures (tools/tilegen), shown pixel for pixel: the ones drawn at
+; 150 % replace them on a screen at 144 dots per inch or more.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${KELVARO_SETUP_ART}/welcome.bmp"
+!define MUI_WELCOMEFINISHPAGE_BITMAP_STRETCH NoStretchNoCropNoAlign
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${KELVARO_SETUP_ART}/header.bmp"
+!define MUI_HEADERIMAGE_BITMAP_STRETCH NoStretchNoCropNoAlign
+!define MUI_HEADERIMAGE_UNBITMAP "${KELVARO_SETUP_ART}/header.bmp"
+!define MUI_HEADERIMAGE_UNBITMAP_STRETCH NoStretchNoCropNoAlign
+!define MUI_CUSTOMFUNCTION_GUIINIT ChooseLargerPictures
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.ChooseLargerPictures
 !define MUI_ABORTWARNING
 
 !define MUI_WELCOMEPAGE_TEXT "$WelcomeText"
@@ -90,6 +92,24 @@ Var WelcomeText
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "English"
+
+; MUI has put the 100 % pictures where the pages load them from by now.
+!macro KELVARO_LARGER_PICTURES un
+Function ${un}ChooseLargerPictures
+  System::Call 'user32::GetDC(p 0) p.r0'
+  System::Call 'gdi32::GetDeviceCaps(p r0, i 88) i.r1' ; LOGPIXELSX
+  System::Call 'user32::ReleaseDC(p 0, p r0)'
+  ${If} $1 >= 144
+    File "/oname=$PLUGINSDIR\modern-header.bmp" "${KELVARO_SETUP_ART}/header@150.bmp"
+    SetBrandingImage /IMGID=1046 "$PLUGINSDIR\modern-header.bmp"
+    !if "${un}" == ""
+      File "/oname=$PLUGINSDIR\modern-wizard.bmp" "${KELVARO_SETUP_ART}/welcome@150.bmp"
+    !endif
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro KELVARO_LARGER_PICTURES ""
+!insertmacro KELVARO_LARGER_PICTURES "un."
 
 ; Sets $R9 to "" when no copy of the program runs (any more), else to
 ; "running": the user chose Cancel, or there is nobody to ask (/S).
