@@ -170,7 +170,9 @@ Function .onInit
     !endif
   ${EndIf}
 
-  ${If} $InstalledVersion != ""
+  ${If} $InstalledVersion == "${KELVARO_VERSION}"
+    StrCpy $WelcomeText "Setup will install ${KELVARO_TITLE} ${KELVARO_VERSION} again in $INSTDIR, where it is installed now.$\r$\n$\r$\nClose ${KELVARO_TITLE} before you go on. Nothing is changed until you click Install.$\r$\n$\r$\nClick Next to continue."
+  ${ElseIf} $InstalledVersion != ""
     StrCpy $WelcomeText "Setup will upgrade ${KELVARO_TITLE} $InstalledVersion in $INSTDIR to version ${KELVARO_VERSION}.$\r$\n$\r$\nClose ${KELVARO_TITLE} before you go on. Nothing is changed until you click Install.$\r$\n$\r$\nClick Next to continue."
   ${Else}
     StrCpy $WelcomeText "Setup will install ${KELVARO_TITLE} ${KELVARO_VERSION} on your computer.$\r$\n$\r$\nClick Next to continue."

@@ -261,11 +261,43 @@ def start_installed_program(s, installed, tag):
 
 
 def end_program(s, p):
+    """File > Exit and the exit screen's Exit, with other windows (the
+    wizard's) on the screen."""
     screen = kw.exit_by_menu(s, p, p.main_window())
-    p.leave_by_exit_screen(screen)
+    s.click(screen, *kx.EXIT_SCREEN_EXIT)
+    s.expect_clean_exit(p.proc)
 
 
 # -- the wizard -------------------------------------------------------------------
+
+def grab(s, win):
+    """The window's picture as PNG bytes; None when it cannot be read (gone)."""
+    r = subprocess.run(["import", "-window", hex(win.id), "png:-"], env=s.server_env(), capture_output=True,
+                       timeout=30)
+    return r.stdout if r.returncode == 0 else None
+
+
+def settled(s, win):
+    """The window's picture once two grabs in a row agree: its text painted."""
+    before = None
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        now = grab(s, win)
+        if now and now == before:
+            return now
+        before = now
+        time.sleep(0.3)
+    raise kx.Failure("%r never stopped changing" % win.name)
+
+
+def full_window_page(picture):
+    """True for the welcome and finish pages, whose picture fills the left
+    of the window with the program's black; the other pages have a white
+    header and grey body there."""
+    r = subprocess.run(["convert", "png:-", "-format", "%[fx:int(255*p{20,150}.r)],%[fx:int(255*p{20,150}.g)],"
+                        "%[fx:int(255*p{20,150}.b)]", "info:-"], input=picture, capture_output=True, timeout=30)
+    return r.returncode == 0 and r.stdout.strip() == b"0,0,0"
+
 
 class Wizard:
     """A setup program's or uninstaller's window, driven with real input.
@@ -279,40 +311,31 @@ class Wizard:
         self.title = title
         self.proc = proc
         self.last = None
+        self.win = None
+        # Its window stays the same from page to page; a message box of its
+        # own has the same title.
         self.win = s.wait_for("the %s window" % title, self.find, 120)
 
     def find(self):
         for w in self.s.windows(self.proc.pid if self.proc else None):
-            if w.name == self.title:
+            if w.name == self.title and (self.win is None or w.id == self.win.id):
                 return w
         return None
 
-    def grab(self, win=None):
-        r = subprocess.run(["import", "-window", hex((win or self.win).id), "png:-"], env=self.s.server_env(),
-                           capture_output=True, timeout=30)
-        return r.stdout if r.returncode == 0 else None
-
-    def settled(self, win=None):
-        """The window's picture once it stops changing."""
-        before = None
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            now = self.grab(win)
-            if now and now == before:
-                return now
-            before = now
-            time.sleep(0.3)
-        raise kx.Failure("%s never stopped changing" % self.title)
-
-    def page(self, label, timeout=120):
-        """Waits for the next page, photographs it and returns its picture."""
+    def page(self, label, ready=None, timeout=120):
+        """Waits for the next page (and for ready(picture), when given, to
+        say it is the page meant), photographs it and returns its picture."""
         previous = self.last
-        self.s.wait_for("the %s page" % label, lambda: (self.find() is not None
-                                                        and self.grab() not in (None, previous)), timeout)
-        self.win = self.find()
-        self.last = self.settled()
-        path = os.path.join(self.s.shots_dir, "%02d-%s.png" % (self.s.shot_count + 1, label))
+
+        def shown():
+            if self.find() is None:
+                return False
+            picture = grab(self.s, self.win)
+            return picture not in (None, previous) and (ready is None or ready(picture))
+        self.s.wait_for("the %s page" % label, shown, timeout)
+        self.last = settled(self.s, self.win)
         self.s.shot_count += 1
+        path = os.path.join(self.s.shots_dir, "%02d-%s.png" % (self.s.shot_count, label))
         with open(path, "wb") as f:
             f.write(self.last)
         log("page", label, "->", path)
@@ -330,12 +353,23 @@ class Wizard:
                     return w
             return None
         w = self.s.wait_for("the %r message box" % caption, found, 60)
-        self.settled(w)
+        settled(self.s, w)
         self.s.shot("box-" + re.sub(r"\W+", "-", caption))
         return w
 
+    def box_open(self, caption):
+        return any(w.name == caption and w.id != self.win.id
+                   for w in self.s.windows(self.proc.pid if self.proc else None))
+
     def gone(self, timeout=120):
         self.s.wait_for("the %s window to close" % self.title, lambda: self.find() is None, timeout)
+
+
+def named(s, title):
+    for w in s.windows():
+        if w.name == title:
+            return w
+    return None
 
 
 def start_wizard(s, setup):
@@ -581,7 +615,7 @@ def case_upgrade(s, setup, drive_c, wine_args):
     wizard.press("Return")
     wizard.page("upgrade-licence-again")
     wizard.press("Return")
-    wizard.page("upgrade-finish")  # the install runs and the wizard moves on
+    wizard.page("upgrade-finish", full_window_page)  # the install runs, then the last page
     wizard.press("space")  # untick "Run"
     wizard.page("upgrade-finish-unticked")
     wizard.press("Return")
@@ -627,13 +661,14 @@ def case_running(s, setup, drive_c, wine_args):
     expect(status != 0, "cancelling because of the running copy ended with 0")
     unchanged("a cancelled install")
 
-    # The uninstaller from Apps and Features: asked too; Cancel.
-    proc = s.launch("uninstall", exe=installed.values["UninstallString"][1].strip('"'))
-    uninstall = Wizard(s, UNINSTALL_TITLE)
-    box = uninstall.box(UNINSTALL_TITLE)
+    # The uninstaller from Apps and Features: asked too, before its first
+    # page; Cancel.
+    s.launch("uninstall", exe=installed.values["UninstallString"][1].strip('"'))
+    box = s.wait_for("the uninstaller's question", lambda: named(s, UNINSTALL_TITLE), 120)
+    settled(s, box)
     s.shot("uninstall-running-box")
     s.key(box, "Escape")
-    s.wait_for("the uninstaller to end", lambda: not [w for w in s.windows() if w.name == UNINSTALL_TITLE], 60)
+    s.wait_for("the uninstaller to end", lambda: not named(s, UNINSTALL_TITLE), 60)
     unchanged("a cancelled uninstall")
 
     # Retry once the copy is closed: the install goes on.
@@ -645,7 +680,8 @@ def case_running(s, setup, drive_c, wine_args):
     box = wizard.box(WIZARD_TITLE)
     end_program(s, p)
     s.key(box, "Return")  # Retry
-    wizard.page("running-finish-after-retry")
+    s.wait_for("the wizard to go on", lambda: not wizard.box_open(WIZARD_TITLE), 30)
+    wizard.page("running-finish-after-retry", full_window_page)
     wizard.press("space")
     wizard.press("Return")
     wizard.gone()
@@ -664,7 +700,7 @@ def case_interactive(s, setup, drive_c, wine_args):
     wizard.press("Return")
     wizard.page("folder")
     wizard.press("Return")
-    wizard.page("finish")
+    wizard.page("finish", full_window_page)
     s.shot("finish-screen")
     wizard.press("Return")  # Finish, with "Run" ticked
     wizard.gone()
@@ -700,12 +736,12 @@ def case_interactive(s, setup, drive_c, wine_args):
     uninstall = Wizard(s, UNINSTALL_TITLE)
     uninstall.page("uninstall-confirm")
     uninstall.press("Return")
-    uninstall.page("uninstall-done")
-    uninstall.press("Return")
-    uninstall.gone()
     s.wait_for("nothing installed to be left", lambda: not (files_below(drive_c) - before), 60)
+    uninstall.page("uninstall-done")
     expect(registry_values(s, UNINSTALL_KEY) is None, "the Apps and Features entry is left")
     expect(not shortcuts(drive_c), "the Start menu entry is left")
+    uninstall.press("Return")
+    uninstall.gone()
 
 
 CASES = {"silent": case_silent, "upgrade": case_upgrade, "running": case_running, "interactive": case_interactive}
