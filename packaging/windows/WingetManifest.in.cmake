@@ -13,7 +13,12 @@ endforeach()
 if(NOT setup)
   message(FATAL_ERROR "winget manifest: CPack made no ${setup_name} (${CPACK_PACKAGE_FILES})")
 endif()
-get_filename_component(folder "${setup}" DIRECTORY)
+# CPack copies the package into its package folder after these scripts.
+if(CPACK_PACKAGE_DIRECTORY)
+  set(folder "${CPACK_PACKAGE_DIRECTORY}")
+else()
+  get_filename_component(folder "${setup}" DIRECTORY)
+endif()
 file(SHA256 "${setup}" sha256)
 string(TOUPPER "${sha256}" sha256)
 
