@@ -318,7 +318,7 @@ class Wizard:
 
     def find(self):
         for w in self.s.windows(self.proc.pid if self.proc else None):
-            if w.name == self.title and (self.win is None or w.id == self.win.id):
+            if titled(w, self.title) and (self.win is None or w.id == self.win.id):
                 return w
         return None
 
@@ -349,7 +349,7 @@ class Wizard:
         """A message box of the wizard's, by its caption."""
         def found():
             for w in self.s.windows(self.proc.pid if self.proc else None):
-                if w.name == caption and w.id != self.win.id:
+                if titled(w, caption) and w.id != self.win.id:
                     return w
             return None
         w = self.s.wait_for("the %r message box" % caption, found, 60)
@@ -358,16 +358,21 @@ class Wizard:
         return w
 
     def box_open(self, caption):
-        return any(w.name == caption and w.id != self.win.id
+        return any(titled(w, caption) and w.id != self.win.id
                    for w in self.s.windows(self.proc.pid if self.proc else None))
 
     def gone(self, timeout=120):
         self.s.wait_for("the %s window to close" % self.title, lambda: self.find() is None, timeout)
 
 
+def titled(win, title):
+    # The wizard's caption gets a trailing space on its later pages.
+    return win.name.strip() == title
+
+
 def named(s, title):
     for w in s.windows():
-        if w.name == title:
+        if titled(w, title):
             return w
     return None
 
