@@ -260,14 +260,6 @@ def start_installed_program(s, installed, tag):
     return p
 
 
-def end_program(s, p):
-    """File > Exit and the exit screen's Exit, with other windows (the
-    wizard's) on the screen."""
-    screen = kw.exit_by_menu(s, p, p.main_window())
-    s.click(screen, *kx.EXIT_SCREEN_EXIT)
-    s.expect_clean_exit(p.proc)
-
-
 # -- the wizard -------------------------------------------------------------------
 
 def grab(s, win):
@@ -288,6 +280,15 @@ def settled(s, win):
         before = now
         time.sleep(0.3)
     raise kx.Failure("%r never stopped changing" % win.name)
+
+
+def save(s, picture, label):
+    """Keeps a window's picture beside the session's screenshots."""
+    s.shot_count += 1
+    path = os.path.join(s.shots_dir, "%02d-%s.png" % (s.shot_count, label))
+    with open(path, "wb") as f:
+        f.write(picture)
+    log("picture", label, "->", path)
 
 
 def full_window_page(picture):
@@ -334,11 +335,7 @@ class Wizard:
             return picture not in (None, previous) and (ready is None or ready(picture))
         self.s.wait_for("the %s page" % label, shown, timeout)
         self.last = settled(self.s, self.win)
-        self.s.shot_count += 1
-        path = os.path.join(self.s.shots_dir, "%02d-%s.png" % (self.s.shot_count, label))
-        with open(path, "wb") as f:
-            f.write(self.last)
-        log("page", label, "->", path)
+        save(self.s, self.last, label)
         return self.last
 
     def press(self, *keys):
@@ -353,8 +350,7 @@ class Wizard:
                     return w
             return None
         w = self.s.wait_for("the %r message box" % caption, found, 60)
-        settled(self.s, w)
-        self.s.shot("box-" + re.sub(r"\W+", "-", caption))
+        save(self.s, settled(self.s, w), "box-" + re.sub(r"\W+", "-", caption))
         return w
 
     def box_open(self, caption):
@@ -670,8 +666,7 @@ def case_running(s, setup, drive_c, wine_args):
     # page; Cancel.
     s.launch("uninstall", exe=installed.values["UninstallString"][1].strip('"'))
     box = s.wait_for("the uninstaller's question", lambda: named(s, UNINSTALL_TITLE), 120)
-    settled(s, box)
-    s.shot("uninstall-running-box")
+    save(s, settled(s, box), "uninstall-running-box")
     s.key(box, "Escape")
     s.wait_for("the uninstaller to end", lambda: not named(s, UNINSTALL_TITLE), 60)
     unchanged("a cancelled uninstall")
@@ -683,7 +678,10 @@ def case_running(s, setup, drive_c, wine_args):
     wizard.page("running-licence-retry")
     wizard.press("Return")
     box = wizard.box(WIZARD_TITLE)
-    end_program(s, p)
+    # Closed the hard way: under Wine the question keeps the keyboard, so
+    # the program's menu cannot be reached while it is up.
+    p.proc.kill()
+    s.wait_exit(p.proc, 60)
     s.key(box, "Return")  # Retry
     s.wait_for("the wizard to go on", lambda: not wizard.box_open(WIZARD_TITLE), 30)
     wizard.page("running-finish-after-retry", full_window_page)
