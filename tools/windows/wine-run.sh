@@ -49,11 +49,20 @@ for d in "${dll_dirs[@]}"; do
 done
 export WINEPATH=$winepath
 
+# The loader of the programs' own kind. Where Wine's 32-bit half is
+# installed, "wine" is the 32-bit loader, which hands a 64-bit program to a
+# new process through start.exe: the process id the caller holds would not
+# be the program's, and the program's output would not reach it.
+loader=wine
+if [ "$bits" = 64 ] && [ -x /usr/lib/wine/wine64 ]; then
+  loader=/usr/lib/wine/wine64
+fi
+
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/.kelvaro-ready-2" ]; then
-    wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&-
     wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1 9>&-
     # Qt sends its messages and QtTest's results to the debugger's channel
     # when no console is attached, as under Wine with output to a pipe; this
@@ -74,12 +83,4 @@ mkdir -p "$(dirname "$prefix")"
     wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
-# The loader of the programs' own kind. Where Wine's 32-bit half is
-# installed, "wine" is the 32-bit loader, which hands a 64-bit program to a
-# new process through start.exe: the process id the caller holds would not
-# be the program's, and the program's output would not reach it.
-loader=wine
-if [ "$bits" = 64 ] && [ -x /usr/lib/wine/wine64 ]; then
-  loader=/usr/lib/wine/wine64
-fi
 exec "$loader" "$@"
