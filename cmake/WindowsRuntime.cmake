@@ -2,12 +2,20 @@
 # the MinGW runtime libraries and Qt's libraries and plugins. The tests under
 # Wine find them through WINEPATH, the installer carries copies of them.
 #   KELVARO_MINGW_RUNTIME_DLLS   full paths of the compiler's runtime DLLs
+#   KELVARO_MINGW_RUNTIME_DLL_NAMES  their file names
 #   KELVARO_QT_BIN_DIR           Qt's DLL folder
 #   KELVARO_QT_*_PLUGIN          the plugins the program loads
 include_guard(GLOBAL)
 
+# The 64-bit compiler unwinds exceptions through Windows' own tables (SEH),
+# the 32-bit one through DWARF tables: each has its own libgcc.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(KELVARO_MINGW_RUNTIME_DLL_NAMES libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+else()
+  set(KELVARO_MINGW_RUNTIME_DLL_NAMES libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+endif()
 set(KELVARO_MINGW_RUNTIME_DLLS)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+foreach(dll IN LISTS KELVARO_MINGW_RUNTIME_DLL_NAMES)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                   OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
   # The compiler echoes the bare name back when it does not know the file.
@@ -37,3 +45,6 @@ get_filename_component(KELVARO_QT_BIN_DIR "${_qtcore}" DIRECTORY)
 kelvaro_qt_dll(Qt6::QWindowsIntegrationPlugin KELVARO_QT_PLATFORM_PLUGIN)
 kelvaro_qt_dll(Qt6::QWindowsVistaStylePlugin KELVARO_QT_STYLE_PLUGIN)
 kelvaro_qt_dll(Qt6::QJpegPlugin KELVARO_QT_JPEG_PLUGIN)
+foreach(plugin PLATFORM STYLE JPEG)
+  get_filename_component(KELVARO_QT_${plugin}_PLUGIN_NAME "${KELVARO_QT_${plugin}_PLUGIN}" NAME)
+endforeach()

@@ -15,5 +15,7 @@ list(TRANSFORM _dirs PREPEND "--dll-dir;")
 
 set(KELVARO_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix the tests run in")
 set(KELVARO_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh)
+# The programs' own kind, so that Wine loads them directly (see wine-run.sh).
+math(EXPR KELVARO_WINE_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${KELVARO_WINE_RUN} --prefix ${KELVARO_WINEPREFIX} ${_dirs} --platform offscreen --)
+    ${KELVARO_WINE_RUN} --prefix ${KELVARO_WINEPREFIX} ${_dirs} --platform offscreen --bits ${KELVARO_WINE_BITS} --)

@@ -4,6 +4,7 @@
 #include "app/InstanceGuard.h"
 #include "app/QSettingsStore.h"
 #include "app/QtTranslations.h"
+#include "app/RunningMark.h"
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
 #include "program/PlatformChoice.h"
@@ -22,6 +23,9 @@
 
 int main(int argc, char *argv[])
 {
+    // First of all, so that no installer replaces a file this copy loads
+    // from here on.
+    RunningMark runningMark;
     PlatformChoice::apply();
     QApplication app(argc, argv);
     // Ends with a word, not a crash, where nothing can be drawn.

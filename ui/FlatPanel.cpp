@@ -18,7 +18,13 @@ void FlatPanel::paintEvent(QPaintEvent *)
 {
     if (m_outline.alpha() == 0)
         return;
+    // Four one-pixel strips rather than a line along the edge: at 150 % a
+    // panel may start between two screen pixels, and a line centred on its
+    // very edge then falls into the row its clip leaves out.
     QPainter painter(this);
-    painter.setPen(m_outline);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int w = width(), h = height();
+    painter.fillRect(0, 0, w, 1, m_outline);
+    painter.fillRect(0, h - 1, w, 1, m_outline);
+    painter.fillRect(0, 0, 1, h, m_outline);
+    painter.fillRect(w - 1, 0, 1, h, m_outline);
 }

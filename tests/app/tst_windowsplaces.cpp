@@ -6,6 +6,7 @@
 
 #include "app/InstanceGuard.h"
 #include "app/QSettingsStore.h"
+#include "app/RunningMark.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void keyTheUserMayNotWriteFailsSave();
     void lockIsInLocalApplicationData();
     void killedCopyDoesNotBlockNextStart();
+    void runningMarkIsSeenWhileHeldOnly();
 };
 
 void TestWindowsPlaces::init()
@@ -147,6 +149,28 @@ void TestWindowsPlaces::killedCopyDoesNotBlockNextStart()
     QVERIFY(QFile::exists(path));
     QVERIFY(guard.tryAcquire());
     QVERIFY(guard.isHeld());
+}
+
+// The installer finds a running copy by the mark's name alone, from another
+// process: it must be visible exactly as long as a copy holds it.
+void TestWindowsPlaces::runningMarkIsSeenWhileHeldOnly()
+{
+    QVERIFY2(QStringView(RunningMark::name()).startsWith(u"Global\\"), "the mark must be seen from every session");
+    QVERIFY(!RunningMark::isRunning());
+    {
+        RunningMark first;
+        QVERIFY(first.isHeld());
+        HANDLE opened = OpenMutexW(SYNCHRONIZE, FALSE, RunningMark::name());
+        QVERIFY(opened != nullptr);
+        CloseHandle(opened);
+        {
+            // A second copy, refused later by the instance lock, holds it too.
+            RunningMark second;
+            QVERIFY(second.isHeld());
+        }
+        QVERIFY2(RunningMark::isRunning(), "the first copy's mark went with the second copy's");
+    }
+    QVERIFY(!RunningMark::isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestWindowsPlaces)

@@ -51,6 +51,52 @@ QImage renderTileButton(int scale)
     return image;
 }
 
+QImage renderSetupWelcome(qreal scale)
+{
+    // Three columns of four tiles, every family among them, standing on the
+    // black the program's windows show them on; whole pixels at 1x.
+    const int positions[4][3] = {{29, 28, 30}, {31, 5, 33}, {13, 39, 22}, {35, 27, 41}};
+    const QSizeF tileSize(37, 58);
+    const qreal gap = 6;
+    const qreal left = (164 - 3 * tileSize.width() - 2 * gap) / 2;
+    const qreal top = std::round((314 - 4 * tileSize.height() - 3 * gap) / 2);
+    QImage image(qRound(164 * scale), qRound(314 * scale), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            p.save();
+            p.translate(std::round(left + col * (tileSize.width() + gap)), top + row * (tileSize.height() + gap));
+            paintTile(p, tileAt(positions[row][col]), tileSize);
+            p.restore();
+        }
+    }
+    return image;
+}
+
+QImage renderSetupHeader(qreal scale)
+{
+    // The dragons, right-aligned where the header shows its picture.
+    const int positions[3] = {28, 29, 30};
+    const QSizeF tileSize(32, 50);
+    const qreal gap = 3;
+    QImage image(qRound(150 * scale), qRound(57 * scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    const qreal left = 150 - 4 - 3 * tileSize.width() - 2 * gap;
+    for (int i = 0; i < 3; ++i) {
+        p.save();
+        p.translate(left + i * (tileSize.width() + gap), 3);
+        paintTile(p, tileAt(positions[i]), tileSize);
+        p.restore();
+    }
+    return image;
+}
+
 QImage renderIcon(int size)
 {
     // One design at every size, so a window's icon looks the same at 1x and

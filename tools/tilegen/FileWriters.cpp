@@ -111,6 +111,16 @@ QString writePng(const QImage &image, const QString &path)
     return {};
 }
 
+QString writeBmp(const QImage &image, const QString &path)
+{
+    if (QString e = ensureFolder(path); !e.isEmpty())
+        return e;
+    QImageWriter writer(path, "bmp");
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
+        return path + QStringLiteral(": ") + writer.errorString();
+    return {};
+}
+
 QByteArray buildIco(const QList<QImage> &images)
 {
     QList<QByteArray> entries;

@@ -11,6 +11,9 @@ QString writeJpeg(QImage image, const QString &path, int dotsPerInch);
 
 QString writePng(const QImage &image, const QString &path);
 
+// A 24-bit Windows bitmap, as the setup program's pages load them.
+QString writeBmp(const QImage &image, const QString &path);
+
 // A Windows icon file. Images up to 48 pixels are stored as classic 32-bit
 // bitmaps (readable by every Windows version); larger ones as PNG, which
 // icon files have allowed since Vista and which keeps the 256 entry small.

@@ -1,5 +1,6 @@
 // Draws every picture the program ships: the 42 tiles at 1x and 2x, the tile
-// button, the icons, a contact sheet for review and the resource list.
+// button, the icons, the Windows setup program's pictures, a contact sheet
+// for review and the resource list.
 // Usage: kelvaro-tilegen [output-folder]   (default: the repository's resources/)
 #include "Artwork.h"
 #include "FileWriters.h"
@@ -107,6 +108,14 @@ int main(int argc, char *argv[])
             icoImages.append(icon);
     }
     ok &= report(writeFile(out.filePath(QStringLiteral("icons/kelvaro.ico")), buildIco(icoImages)));
+
+    // The setup program's pictures, at 100 % and 150 % (its pages choose).
+    for (const auto &[scale, suffix] : {std::pair{1.0, ""}, std::pair{1.5, "@150"}}) {
+        ok &= report(writeBmp(renderSetupWelcome(scale),
+                              out.filePath(QStringLiteral("setup/welcome%1.bmp").arg(QLatin1String(suffix)))));
+        ok &= report(writeBmp(renderSetupHeader(scale),
+                              out.filePath(QStringLiteral("setup/header%1.bmp").arg(QLatin1String(suffix)))));
+    }
 
     ok &= report(writePng(renderContactSheet(singles),
                           out.filePath(QStringLiteral("tiles/contact-sheet.png"))));

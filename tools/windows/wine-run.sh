@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs a program of the Windows build under Wine, in a Wine prefix of its own.
 #
-#   wine-run.sh --prefix DIR [--dll-dir DIR]... [--platform NAME] -- PROGRAM.exe [ARGS...]
+#   wine-run.sh --prefix DIR [--dll-dir DIR]... [--platform NAME] [--bits 64|32] -- PROGRAM.exe [ARGS...]
 #
 # --dll-dir   a Linux folder holding DLLs the program loads (Qt, the MinGW
 #             runtime); Wine's search path (WINEPATH) gets each of them
 # --platform  Qt's platform plugin for every program of a new prefix
 #             (offscreen for the unit and window tests; windows for the real
 #             program)
+# --bits      64 runs the program with Wine's 64-bit loader directly
 #
 # A new prefix is made on first use (under a lock, as CTest starts several
 # tests at once). Wine hands no QT_* variable of the Linux environment to a
@@ -20,18 +21,20 @@ set -euo pipefail
 
 prefix=
 platform=offscreen
+bits=
 dll_dirs=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --prefix) prefix=$2; shift 2 ;;
     --dll-dir) dll_dirs+=("$2"); shift 2 ;;
     --platform) platform=$2; shift 2 ;;
+    --bits) bits=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
 if [ -z "$prefix" ] || [ $# -eq 0 ]; then
-  echo "usage: $0 --prefix DIR [--dll-dir DIR]... [--platform NAME] -- PROGRAM [ARGS...]" >&2
+  echo "usage: $0 --prefix DIR [--dll-dir DIR]... [--platform NAME] [--bits 64|32] -- PROGRAM [ARGS...]" >&2
   exit 2
 fi
 
@@ -46,11 +49,20 @@ for d in "${dll_dirs[@]}"; do
 done
 export WINEPATH=$winepath
 
+# The loader of the programs' own kind. Where Wine's 32-bit half is
+# installed, "wine" is the 32-bit loader, which hands a 64-bit program to a
+# new process through start.exe: the process id the caller holds would not
+# be the program's, and the program's output would not reach it.
+loader=wine
+if [ "$bits" = 64 ] && [ -x /usr/lib/wine/wine64 ]; then
+  loader=/usr/lib/wine/wine64
+fi
+
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/.kelvaro-ready-2" ]; then
-    wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&-
     wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1 9>&-
     # Qt sends its messages and QtTest's results to the debugger's channel
     # when no console is attached, as under Wine with output to a pipe; this
@@ -71,4 +83,4 @@ mkdir -p "$(dirname "$prefix")"
     wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
-exec wine "$@"
+exec "$loader" "$@"
