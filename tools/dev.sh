@@ -63,6 +63,8 @@ test_packages=(
 # Qt's tools), Wine to run the tests and the program, NSIS for the installer.
 windows_packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring patch wine wine64 nsis
+  # lconvert, which cuts Qt's catalogues down to what the program shows
+  qt6-l10n-tools
 )
 
 install_missing() {
