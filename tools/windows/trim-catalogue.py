@@ -12,6 +12,7 @@ is dropped, and lconvert writes the catalogue again. A context named that the
 catalogue lacks is no error: the text then stays Qt's English, as with no
 catalogue at all.
 """
+import shutil
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -28,7 +29,9 @@ def main():
         if context.findtext("name") not in keep:
             root.remove(context)
     if not root.findall("context"):
-        sys.exit("%s: none of the contexts %s" % (source, " ".join(sorted(keep))))
+        # English's catalogue holds no texts at all: kept as it is.
+        shutil.copyfile(source, target)
+        return
     subprocess.run([lconvert, "-if", "ts", "-i", "-", "-of", "qm", "-o", target],
                    check=True, input=ET.tostring(root, encoding="utf-8"))
 
