@@ -63,13 +63,13 @@ mkdir -p "$(dirname "$prefix")"
   flock 9
   if [ ! -f "$prefix/.kelvaro-ready-2" ]; then
     "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&-
-    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1 9>&-
+    "$loader" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1 9>&-
     # Qt sends its messages and QtTest's results to the debugger's channel
     # when no console is attached, as under Wine with output to a pipe; this
     # keeps them on stderr and stdout, where CTest and the logs see them.
-    wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f </dev/null >/dev/null 2>&1 9>&-
+    "$loader" reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f </dev/null >/dev/null 2>&1 9>&-
     # No crash dialog waiting for a click: a crashing test fails at once.
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
       </dev/null >/dev/null 2>&1 9>&-
     wineserver -w 9>&-
     touch "$prefix/.kelvaro-ready-2"
@@ -80,7 +80,7 @@ mkdir -p "$(dirname "$prefix")"
   # test's output open, and CTest would wait for them. Nothing of theirs
   # goes to the caller's output, and none of them holds this lock.
   if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
-    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    "$loader" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
 exec "$loader" "$@"
