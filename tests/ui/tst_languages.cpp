@@ -107,6 +107,28 @@ Layout layoutIn(Scene scene)
     return layout;
 }
 
+// Asks the update question as the program does, answers No, and gives
+// the Yes and No buttons' texts, without their mnemonic marks.
+QStringList yesNoAsAsked()
+{
+    DialogMessageBoxes boxes;
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QMessageBox::StandardButton which : {QMessageBox::Yes, QMessageBox::No}) {
+            QAbstractButton *button = box->button(which);
+            seen << (button ? button->text().remove(u'&') : QStringLiteral("(none)"));
+        }
+        seen << QString::number(box->buttons().size());
+        box->done(QMessageBox::No);
+    });
+    if (boxes.askYesNo(QStringLiteral("Caption"), QStringLiteral("Text")))
+        seen << QStringLiteral("(answered Yes)");
+    return seen;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
@@ -153,23 +175,8 @@ void TestLanguages::standardButtonsSpeakTheLanguage()
     QtTranslations translations;
     QVERIFY(translations.install(QLocale(locale)));
 
-    // The update question, as the program asks it.
-    DialogMessageBoxes boxes;
-    QStringList seen;
-    QTimer::singleShot(0, [&seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        for (QAbstractButton *button : box->buttons())
-            seen << QString::number(box->standardButton(button)) + u'=' + button->text().remove(u'&');
-        box->done(QMessageBox::No);
-    });
-    QVERIFY(!boxes.askYesNo(QStringLiteral("Caption"), QStringLiteral("Text")));
-    seen.sort();
-    QStringList expected = {QString::number(QMessageBox::Yes) + u'=' + yes,
-                            QString::number(QMessageBox::No) + u'=' + no};
-    expected.sort();
-    QCOMPARE(seen, expected);
+    // The update question, as the program asks it: its two buttons only.
+    QCOMPARE(yesNoAsAsked(), (QStringList{yes, no, QStringLiteral("2")}));
     // Qt's texts only: the application's layout stays left to right.
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 }
@@ -186,17 +193,7 @@ void TestLanguages::systemLanguageReachesTheButtons()
         QSKIP("the system's language is not German (tst_languages_german runs this)");
     QtTranslations translations;
     QVERIFY(translations.install(system));
-    DialogMessageBoxes boxes;
-    QStringList seen;
-    QTimer::singleShot(0, [&seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen << box->button(QMessageBox::Yes)->text().remove(u'&') << box->button(QMessageBox::No)->text().remove(u'&');
-        box->done(QMessageBox::No);
-    });
-    QVERIFY(!boxes.askYesNo(QStringLiteral("Caption"), QStringLiteral("Text")));
-    QCOMPARE(seen, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    QCOMPARE(yesNoAsAsked(), (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("2")}));
 }
 
 void TestLanguages::languageWithoutCatalogueStaysEnglish_data()
