@@ -148,7 +148,18 @@ void checkChecks(const ReferralFields &fields)
         fail("addresses passed that lack a mark or are the same", fields.ReferrerEmail + u" / " + fields.FriendEmail);
 
     // The checks run in taf1..taf5 order; a text passes when, trimmed, it is
-    // neither empty nor its box's prompt.
+    // neither blank to the eye (nothing but space separators, format
+    // characters and the Hangul fillers) nor its box's prompt.
+    const auto blankToTheEye = [](const QString &text) {
+        for (const char32_t ch : text.toUcs4()) {
+            const bool blank = QChar::category(ch) == QChar::Separator_Space
+                || QChar::category(ch) == QChar::Other_Format || ch == 0x115F || ch == 0x1160 || ch == 0x3164
+                || ch == 0xFFA0;
+            if (!blank)
+                return false;
+        }
+        return true;
+    };
     static const QStringList prompts = {QStringLiteral("Your Name"), QStringLiteral("Your Email Address"),
                                         QStringLiteral("Your Message"), QStringLiteral("Friend's Name"),
                                         QStringLiteral("Friend's Email Address")};
@@ -162,7 +173,7 @@ void checkChecks(const ReferralFields &fields)
     QString firstProblem;
     for (qsizetype i = 0; i < texts.size() && firstProblem.isEmpty(); ++i) {
         const QString t = TellAFriend::trimSpaces(texts[i]);
-        if (t.isEmpty() || t == prompts[i])
+        if (blankToTheEye(t) || t == prompts[i])
             firstProblem = messages[i];
     }
     const QString problem = TellAFriend::referralProblem(fields);
