@@ -601,9 +601,24 @@ class Session:
 
     def expect_clean_exit(self, proc):
         status = self.wait_exit(proc)
-        if status != 0:
+        if status != 0 and not self.leak_checker_failed(proc, status):
             raise Failure("%s ended with status %d; its output:\n%s" % (proc.label, status, self.output(proc)))
         self.expect_no_sanitizer_report(proc)
+
+    def leak_checker_failed(self, proc, status):
+        """True when the only fault is the leak checker's own: under the
+        sanitizers the leak check runs once the program has ended its run
+        (at exit), and now and then its helper thread, which stops the
+        program's threads to read their stacks, crashes ("Tracer caught
+        signal 11") and the checker aborts the process. That says nothing
+        about the program, which had finished; it is logged, not counted."""
+        text = self.output(proc)
+        if status != -signal.SIGABRT or "LeakSanitizer has encountered a fatal error" not in text \
+                or "Tracer caught signal" not in text:
+            return False
+        log("%s: the leak checker itself failed at exit, after the program's run; not counted:\n%s"
+            % (proc.label, text))
+        return True
 
     def expect_no_sanitizer_report(self, proc):
         text = self.output(proc)
