@@ -6,7 +6,10 @@
 # of this script, the patches and the toolchain file, so a change to any of
 # them builds a new Qt and an unchanged one is reused.
 #
-#   tools/windows/build-qt.sh          prints the Qt prefix on its last line
+#   tools/windows/build-qt.sh [ARCH]   prints the Qt prefix on its last line
+#
+# ARCH is the Windows processor: x86_64 (the default) or i686 (32-bit), each
+# with its own toolchain file cmake/mingw-w64-ARCH.cmake and so its own cache.
 #
 # KELVARO_WINDOWS_CACHE overrides the cache folder (default
 # ~/.cache/zel-kelvaro). Needs root (or sudo) the first time: it adds a
@@ -15,7 +18,11 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${KELVARO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zel-kelvaro}
-arch=x86_64
+arch=${1:-x86_64}
+case "$arch" in
+  x86_64|i686) ;;
+  *) echo "usage: $0 [x86_64|i686]" >&2; exit 2 ;;
+esac
 toolchain=$root/cmake/mingw-w64-$arch.cmake
 qt_version=6.4.2
 
@@ -57,13 +64,16 @@ fi
 src=$cache/src
 mkdir -p "$src"
 tree=$src/qt6-base-$qt_version+dfsg
-if [ ! -f "$tree/.kelvaro-patched-$key" ]; then
+# The patched source serves every architecture: it is marked with the
+# patches' own hash, so a build for the other one does not unpack it again.
+patched=$(cat "$root"/tools/windows/qt-patches/*.patch | sha256sum | cut -c1-12)
+if [ ! -f "$tree/.kelvaro-patched-$patched" ]; then
   rm -rf "$tree"
   (cd "$src" && apt-get source -q qt6-base)
   for p in "$root"/tools/windows/qt-patches/*.patch; do
     patch -d "$tree" -p1 < "$p"
   done
-  touch "$tree/.kelvaro-patched-$key"
+  touch "$tree/.kelvaro-patched-$patched"
 fi
 
 build=$cache/build-qt-$arch-$key
