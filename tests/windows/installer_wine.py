@@ -54,7 +54,6 @@ WINGET_ID = os.environ["KELVARO_WINGET_ID"]
 # 64-bit build writes the 64-bit view. (wine's own reg.exe is the 32-bit
 # one in a prefix that also runs 32-bit programs.)
 VIEW = "/reg:64" if ARCH == "x86_64" else "/reg:32"
-DEFAULT_ROOT = "Program Files" if ARCH == "x86_64" else "Program Files (x86)"
 UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + NAME
 MAKER_KEY = "HKLM\\Software\\%s" % kw.MAKER
 START_MENU = "ProgramData/Microsoft/Windows/Start Menu/Programs"
@@ -252,6 +251,10 @@ def bare_wine_args(wine_args):
 def use_installed_program(s, installed, tag):
     p = kx.Program(s, s.launch(tag, exe=installed.folder + "\\" + kw.PROGRAM + ".exe"))
     kw.prove_usable(s, p, tag)
+    # A 32-bit and a 64-bit build of the program read the same stored date.
+    seen = {view: s.program_values(view) for view in ("/reg:32", "/reg:64")}
+    expect(seen["/reg:32"] is not None and seen["/reg:32"] == seen["/reg:64"],
+           "32-bit and 64-bit programs see different values: %r" % seen)
 
 
 def start_installed_program(s, installed, tag):
@@ -497,8 +500,10 @@ def check_entry(s, installed, setup):
     on_disk = sum(os.path.getsize(os.path.join(r, n)) for r, _, fs in os.walk(installed.path) for n in fs) / 1024
     expect(abs(int(size, 16) - on_disk) <= on_disk * 0.1,
            "EstimatedSize says %d KB, the files take %d KB" % (int(size, 16), on_disk))
-    expect(folder.lower().startswith(("c:\\%s\\" % DEFAULT_ROOT).lower()),
-           "the %s program went to %s, not below %s" % (ARCH, folder, DEFAULT_ROOT))
+    # A 32-bit program goes to "Program Files (x86)" on 64-bit Windows.
+    root = "Program Files (x86)" if ARCH == "x86" and s.arch == "win64" else "Program Files"
+    expect(folder.lower().startswith(("c:\\%s\\" % root).lower()),
+           "the %s program went to %s, not below %s" % (ARCH, folder, root))
 
 
 def check_winget(s, setup, installed, manifests):

@@ -59,6 +59,8 @@ class WineSession(kx.Session):
         self.wine_run = wine_run
         self.wine_args = wine_args
         self.prefix = wine_args[wine_args.index("--prefix") + 1]
+        # The kind of Windows the prefix is (wine-run.sh's --arch).
+        self.arch = wine_args[wine_args.index("--arch") + 1] if "--arch" in wine_args else "win64"
         self.local_data = os.path.join(self.prefix, "drive_c", "users", USER, "AppData", "Local")
         self.lock = os.path.join(self.local_data, MAKER, PROGRAM + ".lock")
 
@@ -128,11 +130,14 @@ class WineSession(kx.Session):
 
     # -- the registry --------------------------------------------------------
 
-    def program_values(self):
+    def program_values(self, view=None):
         """The values under the program's key, as {(section, name): value};
-        None when the key is not there."""
+        None when the key is not there. view: "/reg:32" or "/reg:64" reads
+        the registry as a 32-bit or a 64-bit program sees it; by default as
+        Wine's reg.exe does (the 32-bit one when Wine's 32-bit half is
+        installed)."""
         path = os.path.join(self.root, "export.reg")
-        r = self.wine("reg", "export", PROGRAM_KEY, "Z:" + path, "/y", ok_status=(0, 1))
+        r = self.wine("reg", "export", PROGRAM_KEY, "Z:" + path, "/y", *([view] if view else []), ok_status=(0, 1))
         if r.returncode != 0:
             return None
         with open(path, "rb") as f:

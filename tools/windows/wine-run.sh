@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Runs a program of the Windows build under Wine, in a Wine prefix of its own.
 #
-#   wine-run.sh --prefix DIR [--dll-dir DIR]... [--platform NAME] [--bits 64|32] -- PROGRAM.exe [ARGS...]
+#   wine-run.sh --prefix DIR [--arch win64|win32] [--dll-dir DIR]... [--platform NAME] [--bits 64|32] -- PROGRAM.exe [ARGS...]
 #
+# --arch      the kind of Windows a new prefix is: win64 (the default; it
+#             runs 32-bit programs too, as 64-bit Windows does, when Wine's
+#             32-bit half is installed) or win32, a 32-bit Windows
 # --dll-dir   a Linux folder holding DLLs the program loads (Qt, the MinGW
 #             runtime); Wine's search path (WINEPATH) gets each of them
 # --platform  Qt's platform plugin for every program of a new prefix
 #             (offscreen for the unit and window tests; windows for the real
 #             program)
-# --bits      64 runs the program with Wine's 64-bit loader directly
+# --bits      the program's kind: 64 runs it with Wine's 64-bit loader directly,
+#             32 with the 32-bit one (default: the prefix's kind)
 #
 # A new prefix is made on first use (under a lock, as CTest starts several
 # tests at once). Wine hands no QT_* variable of the Linux environment to a
@@ -20,12 +24,14 @@
 set -euo pipefail
 
 prefix=
+arch=win64
 platform=offscreen
 bits=
 dll_dirs=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --prefix) prefix=$2; shift 2 ;;
+    --arch) arch=$2; shift 2 ;;
     --dll-dir) dll_dirs+=("$2"); shift 2 ;;
     --platform) platform=$2; shift 2 ;;
     --bits) bits=$2; shift 2 ;;
@@ -33,8 +39,8 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-if [ -z "$prefix" ] || [ $# -eq 0 ]; then
-  echo "usage: $0 --prefix DIR [--dll-dir DIR]... [--platform NAME] [--bits 64|32] -- PROGRAM [ARGS...]" >&2
+if [ -z "$prefix" ] || [ $# -eq 0 ] || { [ "$arch" != win64 ] && [ "$arch" != win32 ]; }; then
+  echo "usage: $0 --prefix DIR [--arch win64|win32] [--dll-dir DIR]... [--platform NAME] [--bits 64|32] -- PROGRAM [ARGS...]" >&2
   exit 2
 fi
 
@@ -49,27 +55,34 @@ for d in "${dll_dirs[@]}"; do
 done
 export WINEPATH=$winepath
 
-# The loader of the programs' own kind. Where Wine's 32-bit half is
-# installed, "wine" is the 32-bit loader, which hands a 64-bit program to a
-# new process through start.exe: the process id the caller holds would not
-# be the program's, and the program's output would not reach it.
-loader=wine
-if [ "$bits" = 64 ] && [ -x /usr/lib/wine/wine64 ]; then
-  loader=/usr/lib/wine/wine64
-fi
+# The loader of a kind. Where Wine's 32-bit half is installed, "wine" is
+# the 32-bit loader, which hands a 64-bit program to a new process through
+# start.exe: the process id the caller holds would not be the program's, and
+# the program's output would not reach it. The prefix is made and set up by
+# the loader of its own kind, the program run by the loader of the program's.
+loader_of() {
+  if [ "$1" = 64 ] && [ -x /usr/lib/wine/wine64 ]; then
+    echo /usr/lib/wine/wine64
+  else
+    echo wine
+  fi
+}
+if [ "$arch" = win32 ]; then prefix_loader=wine; else prefix_loader=$(loader_of 64); fi
+loader=$prefix_loader
+[ -n "$bits" ] && loader=$(loader_of "$bits")
 
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/.kelvaro-ready-2" ]; then
-    "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&-
-    "$loader" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1 9>&-
+    WINEARCH=$arch "$prefix_loader" wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    "$prefix_loader" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$platform" /f </dev/null >/dev/null 2>&1 9>&-
     # Qt sends its messages and QtTest's results to the debugger's channel
     # when no console is attached, as under Wine with output to a pipe; this
     # keeps them on stderr and stdout, where CTest and the logs see them.
-    "$loader" reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f </dev/null >/dev/null 2>&1 9>&-
+    "$prefix_loader" reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f </dev/null >/dev/null 2>&1 9>&-
     # No crash dialog waiting for a click: a crashing test fails at once.
-    "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    "$prefix_loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
       </dev/null >/dev/null 2>&1 9>&-
     wineserver -w 9>&-
     touch "$prefix/.kelvaro-ready-2"
@@ -80,7 +93,7 @@ mkdir -p "$(dirname "$prefix")"
   # test's output open, and CTest would wait for them. Nothing of theirs
   # goes to the caller's output, and none of them holds this lock.
   if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
-    "$loader" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    "$prefix_loader" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
 exec "$loader" "$@"
