@@ -1,7 +1,8 @@
 // Where the program keeps its things on Windows: the settings value in the
 // current user's registry under the maker's and the program's names, and the
 // instance lock in the user's local application data; and a registry key
-// the user may not write is a failed save, never a saved one.
+// the user may not write is a failed save, never a saved one. A 32-bit and a
+// 64-bit build of the program find the same value.
 #include "LockHolder.h"
 
 #include "app/InstanceGuard.h"
@@ -32,14 +33,21 @@ QString fromCodes(char16_t first, char16_t last)
     return text;
 }
 
-// The value as the registry holds it, read without Qt.
-QString registryValue(const wchar_t *key, const QString &name)
+// The value as the registry holds it, read without Qt; view is the
+// registry as a 32-bit (KEY_WOW64_32KEY) or a 64-bit (KEY_WOW64_64KEY)
+// program sees it, or this program's own when 0.
+QString registryValue(const wchar_t *key, const QString &name, REGSAM view = 0)
 {
+    HKEY handle = nullptr;
+    LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE | view, &handle);
+    if (result != ERROR_SUCCESS)
+        return QStringLiteral("<no key: error %1>").arg(result);
     wchar_t buffer[512];
     DWORD size = sizeof buffer;
     DWORD type = 0;
-    const LONG result = RegGetValueW(HKEY_CURRENT_USER, key, reinterpret_cast<const wchar_t *>(name.utf16()),
-                                     RRF_RT_ANY, &type, buffer, &size);
+    result = RegGetValueW(handle, nullptr, reinterpret_cast<const wchar_t *>(name.utf16()), RRF_RT_ANY, &type,
+                          buffer, &size);
+    RegCloseKey(handle);
     if (result != ERROR_SUCCESS || type != REG_SZ)
         return QStringLiteral("<none: error %1, type %2>").arg(result).arg(type);
     return QString::fromWCharArray(buffer);
@@ -75,6 +83,8 @@ private Q_SLOTS:
     void cleanup();
 
     void settingsLiveInRegistryUnderMakerAndProgram();
+    void settingsAreOneForBothRegistryViews_data();
+    void settingsAreOneForBothRegistryViews();
     void keyTheUserMayNotWriteFailsSave();
     void lockIsInLocalApplicationData();
     void killedCopyDoesNotBlockNextStart();
@@ -104,6 +114,25 @@ void TestWindowsPlaces::settingsLiveInRegistryUnderMakerAndProgram()
     QVERIFY(store.write(QStringLiteral("Settings"), key, value));
     QCOMPARE(registryValue(settingsKey, key), value);
     QCOMPARE(store.read(QStringLiteral("Settings"), key), value);
+}
+
+void TestWindowsPlaces::settingsAreOneForBothRegistryViews_data()
+{
+    QTest::addColumn<REGSAM>("view");
+    QTest::newRow("as a 32-bit program sees it") << REGSAM(KEY_WOW64_32KEY);
+    QTest::newRow("as a 64-bit program sees it") << REGSAM(KEY_WOW64_64KEY);
+}
+
+void TestWindowsPlaces::settingsAreOneForBothRegistryViews()
+{
+    // On 64-bit Windows a 32-bit program gets a registry view of its own
+    // where the system redirects keys; the user's Software key is shared,
+    // so whichever build saved the date, the other one reads it.
+    QFETCH(REGSAM, view);
+    QSettingsStore store;
+    const QString value = QStringLiteral("built for %1 bits").arg(QT_POINTER_SIZE * 8);
+    QVERIFY(store.write(QStringLiteral("Settings"), QStringLiteral("k"), value));
+    QCOMPARE(registryValue(settingsKey, QStringLiteral("k"), view), value);
 }
 
 void TestWindowsPlaces::keyTheUserMayNotWriteFailsSave()
