@@ -4,10 +4,14 @@
 #                       program, start it
 #   tools/dev.sh test   install what the tests need too, build everything,
 #                       run every test
-#   tools/dev.sh windows  install the cross compiler, Wine and NSIS, build the
-#                       Qt for Windows once (a cache outside the tree), build
-#                       the Windows program and its tests, run them under
-#                       Wine, and leave the installer in build/windows
+#   tools/dev.sh windows [x86_64|x86]
+#                       install the cross compilers, Wine (with its 32-bit
+#                       half) and NSIS, build each Qt for Windows once (a
+#                       cache outside the tree), build the 64-bit and the
+#                       32-bit Windows program and their tests, run them
+#                       under Wine, and leave the installers in
+#                       build/windows and build/windows-x86 (one of them
+#                       when named)
 # KELVARO_PRESET picks the configure, build and test preset (default: default).
 set -euo pipefail
 
@@ -66,6 +70,10 @@ windows_packages=(
   # lconvert, which cuts Qt's catalogues down to what the program shows
   qt6-l10n-tools
 )
+# The 32-bit build: its cross compiler, and Wine's 32-bit half, which runs
+# 32-bit programs in a 32-bit prefix and in a 64-bit one (as 64-bit Windows
+# does); it is an i386 package, so dpkg learns that architecture first.
+windows_x86_packages=(g++-mingw-w64-i686-posix wine32:i386)
 
 install_missing() {
   local missing=()
@@ -76,6 +84,9 @@ install_missing() {
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+  fi
   "${sudo[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
@@ -99,17 +110,36 @@ case "$mode" in
     ctest --preset "$preset" -j "$(nproc)"
     ;;
   windows)
-    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
-    # The Qt for Windows: built on the first run (about half an hour on two
-    # cores), then taken from the cache; the prefix is the script's last line.
-    KELVARO_WINDOWS_QT=$(bash tools/windows/build-qt.sh | tail -n 1)
+    case "${2:-all}" in
+      all) targets=(x86_64 x86) ;;
+      x86_64|x86) targets=("$2") ;;
+      *) echo "usage: $0 windows [x86_64|x86]" >&2; exit 2 ;;
+    esac
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${windows_x86_packages[@]}"
     KELVARO_HOST_QT_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
-    export KELVARO_WINDOWS_QT KELVARO_HOST_QT_CMAKE_DIR
-    cmake --workflow --preset windows
-    ls -l build/windows/*-setup-*.exe
+    export KELVARO_HOST_QT_CMAKE_DIR
+    # Each Qt for Windows is built on the first run (about half an hour for
+    # the 64-bit one on two cores, a quarter of an hour for the 32-bit one),
+    # then taken from its cache; the prefix is the script's last line.
+    for target in "${targets[@]}"; do
+      case "$target" in
+        x86_64)
+          KELVARO_WINDOWS_QT=$(bash tools/windows/build-qt.sh x86_64 | tail -n 1)
+          export KELVARO_WINDOWS_QT
+          cmake --workflow --preset windows
+          ls -l build/windows/*-setup-*.exe
+          ;;
+        x86)
+          KELVARO_WINDOWS_QT_X86=$(bash tools/windows/build-qt.sh i686 | tail -n 1)
+          export KELVARO_WINDOWS_QT_X86
+          cmake --workflow --preset windows-x86
+          ls -l build/windows-x86/*-setup-*.exe
+          ;;
+      esac
+    done
     ;;
   *)
-    echo "usage: $0 run|test|windows" >&2
+    echo "usage: $0 run|test|windows [x86_64|x86]" >&2
     exit 2
     ;;
 esac
