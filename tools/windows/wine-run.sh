@@ -53,7 +53,11 @@ winepath=
 for d in "${dll_dirs[@]}"; do
   winepath+="${winepath:+;}Z:${d//\//\\}"
 done
-export WINEPATH=$winepath
+# Only the program gets the search path: Wine's own programs that make and
+# set up the prefix would load a DLL of the same name from it in place of
+# their own (the 32-bit MinGW folder holds a zlib1.dll, which the 64-bit
+# user32 then fails to load, and the prefix is never made).
+unset WINEPATH
 
 # The loader of a kind. Where Wine's 32-bit half is installed, "wine" is
 # the 32-bit loader, which hands a 64-bit program to a new process through
@@ -96,4 +100,4 @@ mkdir -p "$(dirname "$prefix")"
     "$prefix_loader" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
-exec "$loader" "$@"
+WINEPATH=$winepath exec "$loader" "$@"
