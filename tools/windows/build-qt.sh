@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Qt the Windows build needs (Core, Gui, Widgets, Test, the windows
-# platform plugin and style, the JPEG plugin) from Debian's own qt6-base
-# source with Debian's MinGW-w64 cross compiler, and installs it into a cache
-# outside the work tree. The cache folder's name holds Qt's version and a hash
-# of this script, the patches and the toolchain file, so a change to any of
-# them builds a new Qt and an unchanged one is reused.
+# and offscreen platform plugins, the windows style, the JPEG plugin) from
+# Debian's own qt6-base source with Debian's MinGW-w64 cross compiler, and
+# installs it into a cache outside the work tree. The cache folder's name
+# holds Qt's version and a hash of the build's options, the patches and the
+# toolchain file, so a change to any of them builds a new Qt and an
+# unchanged one is reused.
 #
 #   tools/windows/build-qt.sh [ARCH]   prints the Qt prefix on its last line
 #
@@ -38,12 +39,32 @@ qt_options=(
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_direct2d1_1=OFF
+  # Widgets, dialogs and formats the program never shows: an eighth fewer
+  # files to compile, among them some of Qt's largest. Windows draws text
+  # with its own font engines, so FreeType is not needed either.
+  -DFEATURE_graphicsview=OFF -DFEATURE_pdf=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF
+  -DFEATURE_fontdialog=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF
+  -DFEATURE_dockwidget=OFF -DFEATURE_wizard=OFF -DFEATURE_undocommand=OFF -DFEATURE_columnview=OFF
+  -DFEATURE_fontcombobox=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_splashscreen=OFF
+  -DFEATURE_keysequenceedit=OFF -DFEATURE_listwidget=OFF -DFEATURE_treewidget=OFF -DFEATURE_tablewidget=OFF
+  -DFEATURE_movie=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF -DFEATURE_freetype=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
 )
 
 key=$( { printf '%s\n' "${qt_options[@]}"; cat "$toolchain" "$root"/tools/windows/qt-patches/*.patch; } \
        | sha256sum | cut -c1-12)
 prefix=$cache/qt-$qt_version-$arch-w64-$key
 
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+# A run that finds the same Qt being built waits for that build, and then
+# finds it complete (.ci/run builds in the background what a later stage
+# asks for again).
+mkdir -p "$cache"
+exec 8>"$prefix.lock"
+flock 8
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -63,6 +84,10 @@ fi
 
 src=$cache/src
 mkdir -p "$src"
+# The source is unpacked under an exclusive lock and read under a shared
+# one, so a build for the other processor never finds it half unpacked.
+exec 7>"$src.lock"
+flock 7
 tree=$src/qt6-base-$qt_version+dfsg
 # The patched source serves every architecture: it is marked with the
 # patches' own hash, so a build for the other one does not unpack it again.
@@ -75,6 +100,7 @@ if [ ! -f "$tree/.kelvaro-patched-$patched" ]; then
   done
   touch "$tree/.kelvaro-patched-$patched"
 fi
+flock -s 7
 
 build=$cache/build-qt-$arch-$key
 host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
