@@ -12,6 +12,7 @@
 #                       under Wine, and leave the installers in
 #                       build/windows and build/windows-x86 (one of them
 #                       when named)
+#   tools/dev.sh packages  install what all of the above need, build nothing
 # KELVARO_PRESET picks the configure, build and test preset (default: default).
 set -euo pipefail
 
@@ -109,6 +110,9 @@ case "$mode" in
     build ON
     ctest --preset "$preset" -j "$(nproc)"
     ;;
+  packages)
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${windows_x86_packages[@]}"
+    ;;
   windows)
     case "${2:-all}" in
       all) targets=(x86_64 x86) ;;
@@ -139,7 +143,7 @@ case "$mode" in
     done
     ;;
   *)
-    echo "usage: $0 run|test|windows [x86_64|x86]" >&2
+    echo "usage: $0 run|test|windows [x86_64|x86]|packages" >&2
     exit 2
     ;;
 esac
