@@ -86,9 +86,9 @@ def registry_values(s, key):
 
 def entries_named(s, name):
     """The Apps and Features entries whose DisplayName starts with name, in
-    either registry view."""
+    either registry view (a 32-bit Windows has only the one)."""
     found = []
-    for view in ("/reg:64", "/reg:32"):
+    for view in ("/reg:64", "/reg:32") if s.arch == "win64" else ("/reg:32",):
         r = s.wine("reg", "query", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", view, "/s",
                    ok_status=(0, 1))
         key = None
@@ -472,6 +472,12 @@ def check_files(setup, installed):
     for path in shipped:
         debug = [n for n in peresources.sections(path) if n.startswith((".debug", "/"))]
         expect(not debug, "%s still has debug sections: %r" % (os.path.relpath(path, installed.path), debug))
+    # One kind throughout, the setup program and its uninstaller included:
+    # Windows loads no DLL of the other kind into the program.
+    kinds = {os.path.relpath(p, installed.path): peresources.machine(p) for p in shipped + [setup]}
+    log("processor of each file:", kinds)
+    wrong = {p: k for p, k in kinds.items() if k != ARCH}
+    expect(not wrong, "files not for %s: %r" % (ARCH, wrong))
 
 
 def check_entry(s, installed, setup):

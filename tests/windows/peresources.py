@@ -2,6 +2,7 @@
 
 The tests run on Linux, where no Windows tool reads resources; the portable
 executable format is small enough to walk here:
+  machine(path)          the processor the file is for: "x86_64" or "x86"
   sections(path)         the names of the file's sections
   resources(path)        {(type, name): bytes} of its resources
   version_info(data)     the version resource as {"FileVersion": (a, b, c, d),
@@ -57,6 +58,14 @@ class _Image:
             if vaddr <= rva < vaddr + max(vsize, rsize):
                 return raw + rva - vaddr
         raise BadFile("address %#x is in no section" % rva)
+
+
+_MACHINES = {0x8664: "x86_64", 0x14C: "x86"}
+
+
+def machine(path):
+    code = _Image(path).machine
+    return _MACHINES.get(code, "%#x" % code)
 
 
 def sections(path):
