@@ -39,16 +39,16 @@ qt_options=(
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_direct2d1_1=OFF
-  # Widgets, dialogs and formats the program never shows: an eighth fewer
-  # files to compile, among them some of Qt's largest. Windows draws text
-  # with its own font engines, so FreeType is not needed either.
+  # Widgets, dialogs and formats the program never shows: fewer files to
+  # compile, among them some of Qt's largest. (FreeType stays: the
+  # offscreen platform the tests run on draws text with it.)
   -DFEATURE_graphicsview=OFF -DFEATURE_pdf=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF
   -DFEATURE_fontdialog=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF
   -DFEATURE_dockwidget=OFF -DFEATURE_wizard=OFF -DFEATURE_undocommand=OFF -DFEATURE_columnview=OFF
   -DFEATURE_fontcombobox=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_splashscreen=OFF
   -DFEATURE_keysequenceedit=OFF -DFEATURE_listwidget=OFF -DFEATURE_treewidget=OFF -DFEATURE_tablewidget=OFF
   -DFEATURE_movie=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
-  -DFEATURE_textmarkdownwriter=OFF -DFEATURE_freetype=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  -DFEATURE_textmarkdownwriter=OFF -DFEATURE_gif=OFF
 )
 
 key=$( { printf '%s\n' "${qt_options[@]}"; cat "$toolchain" "$root"/tools/windows/qt-patches/*.patch; } \
@@ -110,6 +110,15 @@ cmake -S "$tree" -B "$build" -G Ninja \
   "${qt_options[@]}"
 cmake --build "$build" -j "$(nproc)"
 cmake --install "$build"
+# A feature turned off can take a plugin with it without a word from the
+# build: the program, its installer and its tests need these.
+for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll \
+              imageformats/qjpeg.dll imageformats/qico.dll; do
+  if [ ! -f "$prefix/plugins/$plugin" ]; then
+    echo "$0: the Qt built in $prefix has no plugins/$plugin" >&2
+    exit 1
+  fi
+done
 touch "$prefix/.complete"
 rm -rf "$build"
 echo "$prefix"
