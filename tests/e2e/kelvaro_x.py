@@ -601,9 +601,35 @@ class Session:
 
     def expect_clean_exit(self, proc):
         status = self.wait_exit(proc)
-        if status != 0 and not self.leak_checker_failed(proc, status):
+        qt_leak = self.qt_dropped_key_event(proc, status)
+        if status != 0 and not qt_leak and not self.leak_checker_failed(proc, status):
             raise Failure("%s ended with status %d; its output:\n%s" % (proc.label, status, self.output(proc)))
-        self.expect_no_sanitizer_report(proc)
+        self.expect_no_sanitizer_report(proc, leaks_count=not qt_leak)
+
+    def qt_dropped_key_event(self, proc, status):
+        """True when the only leak reported is Qt's own copy of a key press.
+        With a screen reader listening, Qt 6.4 hands every key press to it
+        and keeps a copy until it answers; when the answer comes too late
+        ("QSpiApplication::keyEventError") and the key's window has gone
+        meanwhile, Qt drops the copy without freeing it. A busy machine makes
+        the answer late. Every leak must have been allocated by Qt's own
+        code (the blocks hanging off it are the copy's text); it is logged,
+        not counted."""
+        text = self.output(proc)
+        if status <= 0 or "QSpiApplication::keyEventError" not in text \
+                or "ERROR: LeakSanitizer: detected memory leaks" not in text:
+            return False
+        report = text[text.index("ERROR: LeakSanitizer"):]
+        direct = re.findall(r"^Direct leak of [^\n]*\n((?:[ \t]+#\d+ [^\n]*\n?)+)", report, re.M)
+        if not direct:
+            return False
+        for frames in direct:
+            callers = frames.splitlines()[1:2]  # the frame that called the allocator
+            if not callers or not re.search(r"\(/\S*/libQt6Gui\.so[.\d]*\+0x[0-9a-f]+\)\s*$", callers[0]):
+                return False
+        log("%s: Qt's own copy of a key press, dropped after the screen reader answered too late; not counted:\n%s"
+            % (proc.label, text))
+        return True
 
     def leak_checker_failed(self, proc, status):
         """True when the only fault is the leak checker's own: under the
@@ -620,9 +646,9 @@ class Session:
             % (proc.label, text))
         return True
 
-    def expect_no_sanitizer_report(self, proc):
+    def expect_no_sanitizer_report(self, proc, leaks_count=True):
         text = self.output(proc)
-        for mark in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+        for mark in ("ERROR: AddressSanitizer", "runtime error:") + (("ERROR: LeakSanitizer",) if leaks_count else ()):
             if mark in text:
                 raise Failure("%s reported a fault:\n%s" % (proc.label, text))
 
