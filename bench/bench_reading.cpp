@@ -29,8 +29,8 @@
 #include "TestApp.h"
 #include "reading/Pause.h"
 #include "reading/TileCatalogue.h"
-#include "ui/DisplayWindow.h"
-#include "ui/MainWindow.h"
+#include "ui/windows/DisplayWindow.h"
+#include "ui/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

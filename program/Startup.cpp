@@ -5,10 +5,10 @@
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
 #include "reading/RandomSource.h"
-#include "ui/AfterFirstFrame.h"
-#include "ui/Forms.h"
-#include "ui/LinkLabel.h"
-#include "ui/MainWindow.h"
+#include "ui/desktop/AfterFirstFrame.h"
+#include "ui/windows/Forms.h"
+#include "ui/controls/LinkLabel.h"
+#include "ui/windows/MainWindow.h"
 
 Startup::Startup(Forms &forms, InstanceGuard &guard, UpdateReminder &reminder, CoBrandChoice &coBrand)
     : m_forms(forms)

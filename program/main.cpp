@@ -11,11 +11,11 @@
 #include "program/ScreenCheck.h"
 #include "program/Startup.h"
 #include "reading/ProgramRandom.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/DesktopUrlOpener.h"
-#include "ui/DialogMessageBoxes.h"
-#include "ui/Forms.h"
-#include "ui/WindowDestroyWatch.h"
+#include "ui/application/ApplicationSetup.h"
+#include "ui/desktop/DesktopUrlOpener.h"
+#include "ui/desktop/DialogMessageBoxes.h"
+#include "ui/windows/Forms.h"
+#include "ui/desktop/WindowDestroyWatch.h"
 #include "ProgramIdentity.h"
 
 #include <QApplication>

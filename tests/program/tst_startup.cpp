@@ -7,8 +7,8 @@
 #include "app/SettingsCodec.h"
 #include "program/Startup.h"
 #include "app/UpdateReminder.h"
-#include "ui/LinkLabel.h"
-#include "ui/MainWindow.h"
+#include "ui/controls/LinkLabel.h"
+#include "ui/windows/MainWindow.h"
 #include "ProgramIdentity.h"
 
 #include <QTemporaryDir>

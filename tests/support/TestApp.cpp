@@ -1,10 +1,10 @@
 #include "TestApp.h"
 
-#include "ui/AboutBox.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/DisplayWindow.h"
-#include "ui/ExitScreen.h"
-#include "ui/MainWindow.h"
+#include "ui/windows/AboutBox.h"
+#include "ui/application/ApplicationSetup.h"
+#include "ui/windows/DisplayWindow.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/windows/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QApplication>

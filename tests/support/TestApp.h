@@ -5,7 +5,7 @@
 #include "RecordingUrlOpener.h"
 #include "ScriptedMessageBoxes.h"
 #include "ScriptedRandom.h"
-#include "ui/Forms.h"
+#include "ui/windows/Forms.h"
 
 #include <QMetaType>
 

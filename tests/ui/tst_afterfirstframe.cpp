@@ -1,5 +1,5 @@
 #include "QueuedWork.h"
-#include "ui/AfterFirstFrame.h"
+#include "ui/desktop/AfterFirstFrame.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "TestApp.h"
-#include "ui/DisplayWindow.h"
-#include "ui/ExitScreen.h"
-#include "ui/MainWindow.h"
+#include "ui/windows/DisplayWindow.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/windows/MainWindow.h"
 #include "ProgramIdentity.h"
 
 #include <QCheckBox>

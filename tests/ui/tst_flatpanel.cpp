@@ -1,4 +1,4 @@
-#include "ui/FlatPanel.h"
+#include "ui/controls/FlatPanel.h"
 
 #include <QTest>
 
@@ -74,7 +74,7 @@ void TestFlatPanel::outlineShowsOnEverySide()
     palette.setColor(QPalette::Window, Qt::black);
     window.setPalette(palette);
     window.resize(200, 120);
-    new FlatPanel(&window, QStringLiteral("panel"), QRect(at, panelSize), outline);
+    new FlatPanel(QStringLiteral("panel"), QRect(at, panelSize), outline, &window);
 
     const QImage image = shown(window);
     QVERIFY(!image.isNull());

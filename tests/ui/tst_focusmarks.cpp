@@ -1,8 +1,8 @@
 #include "TestApp.h"
-#include "ui/AboutBox.h"
-#include "ui/DisplayWindow.h"
-#include "ui/ExitScreen.h"
-#include "ui/MainWindow.h"
+#include "ui/windows/AboutBox.h"
+#include "ui/windows/DisplayWindow.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/windows/MainWindow.h"
 
 #include <QLineEdit>
 #include <QTest>

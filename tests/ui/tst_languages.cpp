@@ -1,10 +1,10 @@
 #include "TestApp.h"
 #include "app/QtTranslations.h"
-#include "ui/AboutBox.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/DialogMessageBoxes.h"
-#include "ui/DisplayWindow.h"
-#include "ui/MainWindow.h"
+#include "ui/windows/AboutBox.h"
+#include "ui/application/ApplicationSetup.h"
+#include "ui/desktop/DialogMessageBoxes.h"
+#include "ui/windows/DisplayWindow.h"
+#include "ui/windows/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

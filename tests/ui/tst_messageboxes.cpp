@@ -1,7 +1,7 @@
 #include "TestApp.h"
-#include "ui/DialogMessageBoxes.h"
-#include "ui/ExitScreen.h"
-#include "ui/MainWindow.h"
+#include "ui/desktop/DialogMessageBoxes.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/windows/MainWindow.h"
 
 #include <QMessageBox>
 #include <QPointer>

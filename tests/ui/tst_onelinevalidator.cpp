@@ -1,4 +1,4 @@
-#include "ui/OneLineValidator.h"
+#include "ui/controls/OneLineValidator.h"
 
 #include <QLineEdit>
 #include <QTest>

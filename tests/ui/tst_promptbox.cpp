@@ -1,4 +1,4 @@
-#include "ui/PromptBox.h"
+#include "ui/controls/PromptBox.h"
 
 #include <QTest>
 

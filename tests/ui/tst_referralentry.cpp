@@ -1,5 +1,5 @@
 #include "TestApp.h"
-#include "ui/ExitScreen.h"
+#include "ui/windows/ExitScreen.h"
 #include "web/TellAFriend.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
 #include "reading/TileCatalogue.h"
-#include "ui/TileImageList.h"
+#include "ui/look/TileImageList.h"
 
 #include <QFile>
 #include <QHash>

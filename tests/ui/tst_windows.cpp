@@ -1,11 +1,11 @@
 #include "TestApp.h"
-#include "ui/AboutBox.h"
-#include "ui/DisplayWindow.h"
-#include "ui/ExitScreen.h"
-#include "ui/LinkLabel.h"
-#include "ui/MainWindow.h"
-#include "ui/PictureBox.h"
-#include "ui/ProgramStyle.h"
+#include "ui/windows/AboutBox.h"
+#include "ui/windows/DisplayWindow.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/controls/LinkLabel.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/look/ProgramStyle.h"
 #include "ProgramIdentity.h"
 
 #include <QAccessible>

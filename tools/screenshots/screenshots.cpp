@@ -1,10 +1,10 @@
 // Grabs every window in its typical states to PNG files, for looking at them.
 // Run it once plainly and once with QT_SCALE_FACTOR=2 (tools/screenshots.sh does both).
 #include "TestApp.h"
-#include "ui/AboutBox.h"
-#include "ui/DisplayWindow.h"
-#include "ui/ExitScreen.h"
-#include "ui/MainWindow.h"
+#include "ui/windows/AboutBox.h"
+#include "ui/windows/DisplayWindow.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
