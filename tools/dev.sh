@@ -54,6 +54,9 @@ test_packages=(
   orca speech-dispatcher util-linux
   # the locale sources the language test compiles its locales from
   locales
+  # the format test (tools/check-format.sh) checks the C++ layout with
+  # clang-format 14, which the clang package does not bring along
+  clang-format
   # packaging checks, sanitizers and fuzzing
   desktop-file-utils appstream dpkg-dev file lintian clang libclang-rt-14-dev
   # benchmarks (bench/run.sh): the window probe talks to the X server itself,
