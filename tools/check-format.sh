@@ -72,6 +72,6 @@ printf '  %s\n' "${unformatted[@]}"
 echo "What clang-format would change:"
 for file in "${unformatted[@]}"; do
   "$clang_format" --style=file "$file" | diff -u --label "$file" --label "$file (clang-format)" "$file" - || true
-done | head -n 400
+done | head -n 400 || true  # the first 400 lines are enough to see what is wrong
 echo "Fix: $clang_format -i ${unformatted[*]}"
 exit 1
