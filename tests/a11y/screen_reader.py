@@ -2,7 +2,7 @@
 """The program as a screen reader meets it: every window's accessible tree
 walked through AT-SPI, and its actions performed.
 
-usage: screen_reader.py <ZelFreeKelvaro> <screenshot folder>
+usage: screen_reader.py <program> <screenshot folder>
 
 Runs the real program on a private Xvfb with a private session bus and the
 accessibility bus, its accessibility bridge on. Checks roles, names, states,
