@@ -86,22 +86,22 @@ set(KELVARO_ARTWORK
     tiles/2x/wind-west.jpg
     art/tile-button.jpg
     art/tile-button@2x.jpg
-    icons/hicolor/16x16/apps/com.orrinsoftwares.ZelKelvaro.png
-    icons/hicolor/32x32/apps/com.orrinsoftwares.ZelKelvaro.png
-    icons/hicolor/48x48/apps/com.orrinsoftwares.ZelKelvaro.png
-    icons/hicolor/64x64/apps/com.orrinsoftwares.ZelKelvaro.png
-    icons/hicolor/128x128/apps/com.orrinsoftwares.ZelKelvaro.png
-    icons/hicolor/256x256/apps/com.orrinsoftwares.ZelKelvaro.png
+    icons/hicolor/16x16/apps/${KELVARO_APP_ID}.png
+    icons/hicolor/32x32/apps/${KELVARO_APP_ID}.png
+    icons/hicolor/48x48/apps/${KELVARO_APP_ID}.png
+    icons/hicolor/64x64/apps/${KELVARO_APP_ID}.png
+    icons/hicolor/128x128/apps/${KELVARO_APP_ID}.png
+    icons/hicolor/256x256/apps/${KELVARO_APP_ID}.png
 )
-set_source_files_properties(icons/hicolor/16x16/apps/com.orrinsoftwares.ZelKelvaro.png
+set_source_files_properties(icons/hicolor/16x16/apps/${KELVARO_APP_ID}.png
     PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-16.png)
-set_source_files_properties(icons/hicolor/32x32/apps/com.orrinsoftwares.ZelKelvaro.png
+set_source_files_properties(icons/hicolor/32x32/apps/${KELVARO_APP_ID}.png
     PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-32.png)
-set_source_files_properties(icons/hicolor/48x48/apps/com.orrinsoftwares.ZelKelvaro.png
+set_source_files_properties(icons/hicolor/48x48/apps/${KELVARO_APP_ID}.png
     PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-48.png)
-set_source_files_properties(icons/hicolor/64x64/apps/com.orrinsoftwares.ZelKelvaro.png
+set_source_files_properties(icons/hicolor/64x64/apps/${KELVARO_APP_ID}.png
     PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-64.png)
-set_source_files_properties(icons/hicolor/128x128/apps/com.orrinsoftwares.ZelKelvaro.png
+set_source_files_properties(icons/hicolor/128x128/apps/${KELVARO_APP_ID}.png
     PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-128.png)
-set_source_files_properties(icons/hicolor/256x256/apps/com.orrinsoftwares.ZelKelvaro.png
+set_source_files_properties(icons/hicolor/256x256/apps/${KELVARO_APP_ID}.png
     PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-256.png)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What a blind user hears: the real program under the real screen reader.
 
-usage: orca.py <ZelFreeKelvaro> <screenshot folder>
+usage: orca.py <program> <screenshot folder>
 
 Runs Orca on a private Xvfb (with openbox, so new windows take the focus as
 on a desktop), a private session bus and the accessibility bus. Orca speaks

@@ -2,7 +2,7 @@
 """The program as a screen reader meets it: every window's accessible tree
 walked through AT-SPI, and its actions performed.
 
-usage: screen_reader.py <ZelFreeKelvaro> <screenshot folder>
+usage: screen_reader.py <program> <screenshot folder>
 
 Runs the real program on a private Xvfb with a private session bus and the
 accessibility bus, its accessibility bridge on. Checks roles, names, states,
@@ -22,7 +22,10 @@ from kelvaro_x import expect  # noqa: E402
 FULL_BRAND = "Home Business Opportunity."
 CO_BRAND = "Co-brand this software"
 FORUM = "The most popular online discussion board"
-EXIT_SCREEN_STOPS = ["Exit", "Visit our forum now: " + kx.SITE_HOST, "Zel Kelvaro", "Your Name",
+# The program's and its maker's names, as the build states them.
+NAME = os.environ["KELVARO_TITLE"]
+MAKER = os.environ["KELVARO_MAKER"]
+EXIT_SCREEN_STOPS = ["Exit", "Visit our forum now: " + kx.SITE_HOST, NAME, "Your Name",
                      "Refer A Friend Now", "Your Email Address", "Friend's Email Address", "Friend's Name"]
 
 
@@ -196,7 +199,7 @@ def about_box(s, p, reader, check, main_x):
     about = reader.wait_window("the about box", lambda w: w.role == "dialog" and w.name == kx.TITLE)
     ka.print_table("the about box", about)
     icons = about.find("image")
-    check([n.name for n in icons] == ["Zel Kelvaro"], "the about box's pictures: %r" % icons)
+    check([n.name for n in icons] == [NAME], "the about box's pictures: %r" % icons)
     check_links(s, check, about, [("Visit us at", "home-page"), ("Click here for more details", "fully-branded")],
                 "about box")
     about.one("push button", "OK").do("Press")
@@ -211,10 +214,10 @@ def exit_screen(s, p, reader, check, main):
     s.shot("exit-screen")
     ka.print_table("the exit screen", screen)
     check(screen.role in ("frame", "dialog"), "the exit screen has role %s, not a window's" % screen.role)
-    check([n.name for n in screen.find("image")] == ["Zel Kelvaro"], "the exit screen's pictures: %r"
+    check([n.name for n in screen.find("image")] == [NAME], "the exit screen's pictures: %r"
           % screen.find("image"))
     check(not screen.find(None, "Your Message"), "the hidden message box is exposed")
-    check_links(s, check, screen, [("Click Here To Visit Orrin Softwares", "orrinsoftwares")], "exit screen")
+    check_links(s, check, screen, [("Click Here To Visit " + MAKER, "orrinsoftwares")], "exit screen")
 
     # The forum check box works as a link whichever way it is worked.
     forum = screen.one("check box")
@@ -238,7 +241,7 @@ def exit_screen(s, p, reader, check, main):
 
     # A message of the exit screen is a window of its own, read out with its text.
     screen.one("push button", "Refer A Friend Now").do("Press")
-    box = reader.wait_window("the message box", lambda w: w.name == kx.BOX_CAPTION)
+    box = reader.wait_window("the message box", lambda w: w.name == NAME)
     ka.print_table("a message box", box)
     check(box.role in ("alert", "dialog"), "the message box has role %s" % box.role)
     check(any("Please Enter Proper Email Address" in n.name for n in box.walk()),

@@ -141,7 +141,7 @@ void TestInstanceGuard::refusedStartShowsMessage()
     QVERIFY(!guard.CheckPreviousInstance(messages));
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().icon, MessageBoxes::Icon::Information);
-    QCOMPARE(messages.shown.first().caption, QStringLiteral("Zel Kelvaro"));
+    QCOMPARE(messages.shown.first().caption, QStringLiteral(KELVARO_TITLE));
     QCOMPARE(messages.shown.first().text, QStringLiteral("Application is already running"));
     QVERIFY(!messages.shown.first().question);
 

@@ -185,7 +185,7 @@ void TestUpdateReminder::questionTextAndCaption()
     QCOMPARE(h.messages.shown.size(), 1);
     const auto &box = h.messages.shown.first();
     QVERIFY(box.question);
-    QCOMPARE(box.caption, QStringLiteral("Zel Kelvaro"));
+    QCOMPARE(box.caption, QStringLiteral(KELVARO_TITLE));
     QCOMPARE(box.text, QStringLiteral("There maybe an update to this software available\n"
                                       "Do you want to check for an update?"));
 }

@@ -8,6 +8,7 @@
 #include "app/InstanceGuard.h"
 #include "app/QSettingsStore.h"
 #include "app/RunningMark.h"
+#include "ProgramIdentity.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -21,9 +22,9 @@
 
 namespace {
 
-const QString maker = QStringLiteral("Orrin Softwares");
-const wchar_t *const programKey = L"Software\\Orrin Softwares\\tst_windowsplaces";
-const wchar_t *const settingsKey = L"Software\\Orrin Softwares\\tst_windowsplaces\\Settings";
+const QString maker = QStringLiteral(KELVARO_MAKER);
+const wchar_t *const programKey = L"Software\\" KELVARO_MAKER "\\tst_windowsplaces";
+const wchar_t *const settingsKey = L"Software\\" KELVARO_MAKER "\\tst_windowsplaces\\Settings";
 
 QString fromCodes(char16_t first, char16_t last)
 {
@@ -106,7 +107,7 @@ void TestWindowsPlaces::cleanup()
 void TestWindowsPlaces::settingsLiveInRegistryUnderMakerAndProgram()
 {
     QSettingsStore store;
-    QCOMPARE(store.location(), QStringLiteral("\\HKEY_CURRENT_USER\\Software\\Orrin Softwares\\tst_windowsplaces"));
+    QCOMPARE(store.location(), QStringLiteral("\\HKEY_CURRENT_USER\\Software\\" KELVARO_MAKER "\\tst_windowsplaces"));
 
     // The scrambled key and value use these codes; the registry keeps them exactly.
     const QString key = fromCodes(153, 202);
@@ -155,7 +156,7 @@ void TestWindowsPlaces::lockIsInLocalApplicationData()
     QVERIFY(!localData.isEmpty());
     // Not the roaming profile and not the profile's root.
     QVERIFY2(localData.endsWith(QStringLiteral("/AppData/Local"), Qt::CaseInsensitive), qPrintable(localData));
-    QCOMPARE(InstanceGuard::defaultLockFilePath(), localData + u'/' + maker + QStringLiteral("/ZelFreeKelvaro.lock"));
+    QCOMPARE(InstanceGuard::defaultLockFilePath(), localData + u'/' + maker + QStringLiteral("/" KELVARO_EXECUTABLE ".lock"));
 
     InstanceGuard guard;
     QVERIFY(guard.tryAcquire());

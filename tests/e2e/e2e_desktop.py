@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End to end on a real X display: one visit of a user, from start to exit.
 
-usage: e2e_desktop.py <ZelFreeKelvaro> <screenshot folder>
+usage: e2e_desktop.py <program> <screenshot folder>
 
 Starts the real program under a private Xvfb and drives it only from outside
 with real input events; links go through the real xdg-open to the test's

@@ -3,7 +3,7 @@
 (mutter) and KDE's (KWin), each on a private Xvfb and session bus, with real
 input and the accessibility bus to see where the keyboard focus is.
 
-usage: e2e_desktops.py <ZelFreeKelvaro> <screenshot folder> mutter|kwin
+usage: e2e_desktops.py <program> <screenshot folder> mutter|kwin
 
 A reading, Back, the exit screen and its message box, checked as the user
 sees them: each window centred, framed without maximise, the one in front

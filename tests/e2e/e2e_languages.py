@@ -2,7 +2,7 @@
 """The real program in the user's language: Qt's own texts translated, the
 program's windows as designed.
 
-usage: e2e_languages.py <ZelFreeKelvaro> <screenshot folder>
+usage: e2e_languages.py <program> <screenshot folder>
 
 For each language the program starts under LANG=<locale> (the locales made
 for the test with localedef into a folder of its own, found through LOCPATH,

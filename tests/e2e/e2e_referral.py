@@ -2,7 +2,7 @@
 """Every way text gets into the refer-a-friend form's four one-line boxes, on
 the real program: the table of paths times boxes.
 
-usage: e2e_referral.py <ZelFreeKelvaro> <screenshot folder>
+usage: e2e_referral.py <program> <screenshot folder>
 
 Xvfb under openbox, with the accessibility bus. Each row puts one text into
 one box while the box shows its prompt (the other three hold valid entries),

@@ -2,7 +2,7 @@
 """Where the windows open on a screen smaller than they are, under a window
 manager (openbox) with real input.
 
-usage: e2e_screens.py <ZelFreeKelvaro> <screenshot folder>
+usage: e2e_screens.py <program> <screenshot folder>
 
 A 640x480 screen, narrower than the reading window and the exit screen:
 each opens with its frame's top-left corner (the title bar and the menu

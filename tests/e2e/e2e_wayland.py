@@ -3,7 +3,7 @@
 or KDE's KWin as their Wayland sessions run them), Qt's Wayland plugin,
 driven through the accessibility bus (there is no injected input there).
 
-usage: e2e_wayland.py <ZelFreeKelvaro> <screenshot folder> [weston|mutter|kwin [xwayland|native]]
+usage: e2e_wayland.py <program> <screenshot folder> [weston|mutter|kwin [xwayland|native]]
 
 Under GNOME's and KDE's compositors the visit runs twice: first as on a
 user's desktop, the compositor also running XWayland and the program

@@ -2,7 +2,7 @@
 """End to end under a real window manager (openbox): frames, close boxes,
 Alt+F4, focus, stacking order and minimising, driven with real input.
 
-usage: e2e_window_manager.py <ZelFreeKelvaro> <screenshot folder>
+usage: e2e_window_manager.py <program> <screenshot folder>
 
 Without a window manager nothing keeps a window on top, gives the focus or
 minimises; here every message box must come up above the window it belongs

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Faults the real program must live through with nothing lost.
 
-usage: faults.py <ZelFreeKelvaro> <screenshot folder> <case>
+usage: faults.py <program> <screenshot folder> <case>
 
 Each case puts one fault in place, starts the real program under a private
 Xvfb (see tests/e2e/kelvaro_x.py) and checks that the main window comes up, a

@@ -127,7 +127,8 @@ check_install() {
   validate_desktop "$desktop" || fail "desktop-file-validate rejects $desktop"
   [ "$(desktop_key "$desktop" Exec)" = "$exe" ] || fail "Exec is not $exe"
   [ "$(desktop_key "$desktop" Icon)" = "$id" ] || fail "Icon is not $id"
-  [ "$(desktop_key "$desktop" Name)" = "Zel Kelvaro" ] || fail "Name is not Zel Kelvaro"
+  local title=${KELVARO_TITLE:?the title, from CMake}
+  [ "$(desktop_key "$desktop" Name)" = "$title" ] || fail "Name is not $title"
   [ "$(desktop_key "$desktop" Terminal)" = "false" ] || fail "Terminal is not false"
   [[ "$(desktop_key "$desktop" Categories)" == Game\;* ]] || fail "Categories does not start with Game"
   # Launchers show the program as starting until its first window maps.
@@ -181,7 +182,10 @@ check_docs() {
   head -n1 "$doc/copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in Debian's machine-readable format"
   # Every Files paragraph says who holds the copyright and on what terms.
-  awk 'BEGIN{RS=""} /^Files:/ { if ($0 !~ /\nCopyright: [^\n]*Orrin Softwares/ || $0 !~ /\nLicense: [^ \n]/) { print; bad=1 } } END{exit bad}' \
+  awk -v maker="${KELVARO_MAKER:?the maker, from CMake}" 'BEGIN{RS=""} /^Files:/ {
+      held = 0; n = split($0, line, "\n")
+      for (i = 2; i <= n; i++) if (line[i] ~ /^Copyright: / && index(line[i], maker)) held = 1
+      if (!held || $0 !~ /\nLicense: [^ \n]/) { print; bad=1 } } END{exit bad}' \
     "$doc/copyright" >&2 || fail "a Files paragraph of the copyright file lacks its holder or its licence"
 
   [ -f "$doc/changelog.gz" ] || fail "no usr/share/doc/$package/changelog.gz"

@@ -146,7 +146,7 @@ void TestStartup::secondCopyIsRefused()
 
     QCOMPARE(rig.app.messages.shown.size(), 1);
     QCOMPARE(rig.app.messages.shown.first().text, QStringLiteral("Application is already running"));
-    QCOMPARE(rig.app.messages.shown.first().caption, QStringLiteral("Zel Kelvaro"));
+    QCOMPARE(rig.app.messages.shown.first().caption, QStringLiteral(KELVARO_TITLE));
     QCOMPARE(rig.app.messages.shown.first().icon, MessageBoxes::Icon::Information);
     QVERIFY(!windowShownDuringMessage);
     QCOMPARE(rig.app.processEnd.exitCodes, QList<int>{0});

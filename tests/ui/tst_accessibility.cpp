@@ -315,7 +315,7 @@ void TestAccessibility::exitScreenIsAWindow()
 
     auto *icon = screen.findChild<PictureBox *>(QStringLiteral("picExitScreenIcon"));
     QCOMPARE(accessible(icon)->role(), QAccessible::Graphic);
-    QCOMPARE(name(icon), QStringLiteral("Zel Kelvaro"));
+    QCOMPARE(name(icon), QStringLiteral(KELVARO_TITLE));
     // Nobody sees the message box, so nobody hears it either.
     QVERIFY(hiddenFromReaders(screen.findChild<QPlainTextEdit *>(QStringLiteral("txtMessage"))));
 }

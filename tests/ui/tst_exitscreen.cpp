@@ -201,7 +201,7 @@ void TestExitScreen::spaceInAnEmailBoxIsRefused()
     QCOMPARE(email->text(), QStringLiteral("ab"));
     QCOMPARE(app.messages.shown.size(), 1);
     QCOMPARE(app.messages.shown.first().text, QStringLiteral("Email Address Cannot Contain Space"));
-    QCOMPARE(app.messages.shown.first().caption, QStringLiteral("Zel Kelvaro"));
+    QCOMPARE(app.messages.shown.first().caption, QStringLiteral(KELVARO_TITLE));
     QCOMPARE(app.messages.shown.first().icon, MessageBoxes::Icon::Critical);
     QCOMPARE(QApplication::focusWidget(), email);
 
@@ -308,7 +308,7 @@ void TestExitScreen::submitRunsTheChecksOfTheBoxes()
     QCOMPARE(app.messages.shown.size(), 1);
     QCOMPARE(app.messages.shown.last().text, QStringLiteral("Please Enter Proper Email Address"));
     QCOMPARE(app.messages.shown.last().icon, MessageBoxes::Icon::Critical);
-    QCOMPARE(app.messages.shown.last().caption, QStringLiteral("Zel Kelvaro"));
+    QCOMPARE(app.messages.shown.last().caption, QStringLiteral(KELVARO_TITLE));
     QVERIFY(!app.messages.shown.last().question);
 
     box(screen, "txtEmail")->setText(QStringLiteral("ann@example.org"));

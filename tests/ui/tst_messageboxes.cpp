@@ -2,6 +2,7 @@
 #include "ui/desktop/DialogMessageBoxes.h"
 #include "ui/windows/ExitScreen.h"
 #include "ui/windows/MainWindow.h"
+#include "ProgramIdentity.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -95,12 +96,12 @@ void TestMessageBoxes::boxBelongsToItsWindow()
     Seen seen;
     inspectNextBox(seen);
     if (question)
-        QVERIFY(boxes.askYesNo(QStringLiteral("Zel Kelvaro"), QStringLiteral("Look for an update?")));
+        QVERIFY(boxes.askYesNo(QStringLiteral(KELVARO_TITLE), QStringLiteral("Look for an update?")));
     else
-        boxes.show(MessageBoxes::Icon::Critical, QStringLiteral("Zel Kelvaro"), QStringLiteral("Something"));
+        boxes.show(MessageBoxes::Icon::Critical, QStringLiteral(KELVARO_TITLE), QStringLiteral("Something"));
 
     QVERIFY(seen.shown);
-    QCOMPARE(seen.caption, QStringLiteral("Zel Kelvaro"));
+    QCOMPARE(seen.caption, QStringLiteral(KELVARO_TITLE));
     QCOMPARE(seen.owner.data(), owner);
     // Above a window that stays on top only if it stays on top as well; with
     // no window of its own, above every other program's.

@@ -4,6 +4,7 @@
 #include "ui/windows/ExitScreen.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/desktop/WindowDestroyWatch.h"
+#include "ProgramIdentity.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -124,7 +125,7 @@ void TestWindowDestroyWatch::messageBoxGivesItsEscapeAnswer()
 {
     // The update question has no Cancel: its Escape answer is No.
     WindowDestroyWatch watch;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Zel Kelvaro"), QStringLiteral("Update?"),
+    QMessageBox box(QMessageBox::Information, QStringLiteral(KELVARO_TITLE), QStringLiteral("Update?"),
                     QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     QTimer::singleShot(0, &box, [&] {

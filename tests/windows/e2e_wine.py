@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End to end: the Windows program under Wine on a private X display.
 
-usage: e2e_wine.py <ZelFreeKelvaro.exe> <screenshot folder> -- <wine-run.sh> <its options>
+usage: e2e_wine.py <program.exe> <screenshot folder> -- <wine-run.sh> <its options>
 
 One visit of a user, driven from outside with real input as on Linux: start,
 a second copy refused, a reading and Back, File > Exit to the exit screen,

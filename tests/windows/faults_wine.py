@@ -2,7 +2,7 @@
 """Faults the Windows program must live through, under Wine on a private X
 display.
 
-usage: faults_wine.py <ZelFreeKelvaro.exe> <screenshot folder> <case> <keyrights.exe>
+usage: faults_wine.py <program.exe> <screenshot folder> <case> <keyrights.exe>
                       -- <wine-run.sh> <its options>
 
 Cases:

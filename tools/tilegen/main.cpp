@@ -25,9 +25,23 @@ constexpr int kIcoSizes[] = {16, 32, 48, 256};
 constexpr int kSingleDpi = 96;
 constexpr int kDoubleDpi = 192;
 
-QString iconPath(int size)
+// The icons are named by the program's id (KELVARO_APP_ID, from the build).
+QString iconPath(int size, const QString &appId)
 {
-    return QStringLiteral("icons/hicolor/%1x%1/apps/com.orrinsoftwares.ZelKelvaro.png").arg(size);
+    return QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(QString::number(size), appId);
+}
+
+// The icons as files: named with the id itself.
+QString iconFile(int size)
+{
+    return iconPath(size, QStringLiteral(KELVARO_APP_ID));
+}
+
+// The icons as the resource list names them: by the CMake variable that holds
+// the id, so the list states no id of its own.
+QString iconEntry(int size)
+{
+    return iconPath(size, QStringLiteral("${KELVARO_APP_ID}"));
 }
 
 // The pictures the program carries, as a CMake list that
@@ -47,10 +61,10 @@ QByteArray resourceList()
     out << "    art/tile-button.jpg\n"
         << "    art/tile-button@2x.jpg\n";
     for (int size : kIconSizes)
-        out << "    " << iconPath(size) << '\n';
+        out << "    " << iconEntry(size) << '\n';
     out << ")\n";
     for (int size : kIconSizes)
-        out << "set_source_files_properties(" << iconPath(size)
+        out << "set_source_files_properties(" << iconEntry(size)
             << "\n    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-" << size << ".png)\n";
     out.flush();
     return text.toUtf8();
@@ -103,7 +117,7 @@ int main(int argc, char *argv[])
     QList<QImage> icoImages;
     for (int size : kIconSizes) {
         const QImage icon = renderIcon(size);
-        ok &= report(writePng(icon, out.filePath(iconPath(size))));
+        ok &= report(writePng(icon, out.filePath(iconFile(size))));
         if (std::find(std::begin(kIcoSizes), std::end(kIcoSizes), size) != std::end(kIcoSizes))
             icoImages.append(icon);
     }
