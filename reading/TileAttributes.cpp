@@ -15,7 +15,9 @@ struct Table {
 };
 
 // Rows line up by season: east, spring, green, wood; south, summer, red, fire;
-// west, autumn, white, metal; north, winter, black, water.
+// west, autumn, white, metal; north, winter, black, water. Laid out by hand,
+// a row of the table to a line.
+// clang-format off
 constexpr std::array<Table, 3> kTables = {{
     {TileAttributes::Panel::Wind,
          {{{u"Wind East", {u"Spring", u"Green", u"Wood", u"Dragon (5 Circles)"}},
@@ -33,6 +35,7 @@ constexpr std::array<Table, 3> kTables = {{
           {u"Seasons Autumn", {u"West Wind", u"Farmer", u"Chrysanthemum", u"White", u"Metal"}},
           {u"Seasons Winter", {u"North Wind", u"Scholar", u"Bamboo", u"Black", u"Water"}}}}},
 }};
+// clang-format on
 
 } // namespace
 

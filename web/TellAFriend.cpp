@@ -101,6 +101,8 @@ QString TellAFriend::referralProblem(const ReferralFields &fields)
 
 QString TellAFriend::referralAddress(const ReferralFields &fields)
 {
+    // One field to a line.
+    // clang-format off
     return SiteAddress::productFolder() + u"ssd.php?page=zelor-refer-a-friend"
         + u"&taf1=" + encoded(fields.ReferrerName)
         + u"&taf2=" + encoded(fields.ReferrerEmail)
@@ -108,6 +110,7 @@ QString TellAFriend::referralAddress(const ReferralFields &fields)
         + u"&taf4=" + encoded(fields.FriendName)
         + u"&taf5=" + encoded(fields.FriendEmail)
         + u"&taf6=" + encoded(SiteAddress::productFolder());
+    // clang-format on
 }
 
 QString TellAFriend::submit(const ReferralFields &boxTexts)

@@ -11,7 +11,8 @@ namespace {
 // The keys name each picture's file in the resources, which is where the
 // picture is read from. Callers look pictures up by position, which equals
 // the tile's number in the catalogue; the keys are in alphabetical order, as
-// the catalogue's rows are, so the two orders stay the same.
+// the catalogue's rows are, so the two orders stay the same. One key to a line.
+// clang-format off
 constexpr std::array<const char16_t *, TileImageList::Count> kKeys = {
     u"bamboo-carp.jpg",
     u"bamboo-duck.jpg",
@@ -56,6 +57,7 @@ constexpr std::array<const char16_t *, TileImageList::Count> kKeys = {
     u"wind-south.jpg",
     u"wind-west.jpg",
 };
+// clang-format on
 
 } // namespace
 

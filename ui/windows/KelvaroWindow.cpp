@@ -120,6 +120,8 @@ void KelvaroWindow::Form_Unload()
     m_forms.showExitScreen();
 }
 
+// The handlers, one to a line.
+// clang-format off
 void KelvaroWindow::Label61_Click() { pages().OpenHomePage(); }
 void KelvaroWindow::lblCobrand_Click() { pages().OpenCoBrandPage(); }
 void KelvaroWindow::lblFullBrand_Click() { pages().OpenFullBrandPage(); }
@@ -130,3 +132,4 @@ void KelvaroWindow::mnuUpdate_Click() { pages().OpenDownloadPage(); }
 void KelvaroWindow::mnuAbout_Click() { m_forms.showAbout(); }
 void KelvaroWindow::mnuDonate_Click() { pages().OpenDonatePage(); }
 void KelvaroWindow::mkmoney_Click() { pages().OpenFullBrandPage(); }
+// clang-format on
