@@ -56,8 +56,8 @@ QVariantMap valuesOf(const QSettings &settings)
 
 // QSettings' serialisation of the old contents plus the new value, or
 // nothing when it cannot be had complete. All files stay in scratch.
-std::optional<QByteArray> serialised(const QTemporaryDir &scratch, const QByteArray &oldContents,
-                                     const QString &key, const QString &value)
+std::optional<QByteArray> serialised(const QTemporaryDir &scratch, const QByteArray &oldContents, const QString &key,
+                                     const QString &value)
 {
     const QString written = scratch.filePath(QStringLiteral("written.conf"));
     const QString reread = scratch.filePath(QStringLiteral("reread.conf"));

@@ -72,8 +72,7 @@ bool InstanceGuard::CheckPreviousInstance(MessageBoxes &messages)
 {
     if (tryAcquire())
         return true;
-    messages.show(MessageBoxes::Icon::Information, AppTitle::title(),
-                  QStringLiteral("Application is already running"));
+    messages.show(MessageBoxes::Icon::Information, AppTitle::title(), QStringLiteral("Application is already running"));
     return false;
 }
 

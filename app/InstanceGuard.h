@@ -45,8 +45,7 @@ public:
     // write to; then the lock goes into a folder of the program's in
     // cacheFolder (which may be shared by several machines, hence the host
     // name). Empty when there is neither.
-    static QString lockFilePathFor(const QString &runtimeFolder, const QString &cacheFolder,
-                                   const QString &hostName);
+    static QString lockFilePathFor(const QString &runtimeFolder, const QString &cacheFolder, const QString &hostName);
 
 private:
     QString m_path;

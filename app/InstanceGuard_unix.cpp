@@ -18,18 +18,19 @@ QString InstanceGuard::defaultLockFilePath()
     // A folder whose name Qt cannot decode stands for another, stray place,
     // where a second copy might not find the first one's lock: not used.
     const QString cache = UserFolders::reachable("XDG_CACHE_HOME", "/.cache")
-                              ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                              : QString();
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        : QString();
     if (!UserFolders::survivesDecoding(qgetenv("XDG_RUNTIME_DIR"))) {
         // The session names a runtime folder nobody can reach by its name:
         // one fixed folder of the user's own in the temporary folder takes
         // its place, the same for every copy (it is made private, or not
         // used, when the lock is taken).
         const QByteArray tmp = qgetenv("TMPDIR");
-        const QString temporary =
-            tmp.startsWith('/') && UserFolders::survivesDecoding(tmp) ? QFile::decodeName(tmp) : QStringLiteral("/tmp");
-        return lockFilePathFor(temporary + QStringLiteral("/%1-%2").arg(QStringLiteral(KELVARO_EXECUTABLE)).arg(::geteuid()), cache,
-                               QSysInfo::machineHostName());
+        const QString temporary = tmp.startsWith('/') && UserFolders::survivesDecoding(tmp) ? QFile::decodeName(tmp)
+                                                                                            : QStringLiteral("/tmp");
+        return lockFilePathFor(temporary
+                                   + QStringLiteral("/%1-%2").arg(QStringLiteral(KELVARO_EXECUTABLE)).arg(::geteuid()),
+                               cache, QSysInfo::machineHostName());
     }
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!PathChecks::isPrivateFolder(runtime))

@@ -11,8 +11,7 @@ namespace {
 constexpr qint64 quietDays = 14;
 }
 
-UpdateReminder::UpdateReminder(SettingsStore &store, const Clock &clock, MessageBoxes &messages,
-                               PageLauncher &pages)
+UpdateReminder::UpdateReminder(SettingsStore &store, const Clock &clock, MessageBoxes &messages, PageLauncher &pages)
     : m_store(store)
     , m_clock(clock)
     , m_messages(messages)

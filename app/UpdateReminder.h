@@ -14,8 +14,7 @@ class SettingsStore;
 class UpdateReminder
 {
 public:
-    UpdateReminder(SettingsStore &store, const Clock &clock, MessageBoxes &messages,
-                   PageLauncher &pages);
+    UpdateReminder(SettingsStore &store, const Clock &clock, MessageBoxes &messages, PageLauncher &pages);
 
     // Never reports a failure: any problem with the store or the stored value
     // ends the reminder quietly and start-up goes on.
@@ -39,8 +38,8 @@ public:
     // The date in a text dateText wrote; an invalid date for anything else.
     static QDate dateFromText(const QString &text);
 
-    static QString section();    // "Settings", stored plain
-    static QString storedKey();  // "Duration", scrambled
+    static QString section();   // "Settings", stored plain
+    static QString storedKey(); // "Duration", scrambled
     static QString question();
 
 private:

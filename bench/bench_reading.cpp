@@ -71,8 +71,7 @@ public:
                 shown = clock.nsecsElapsed();
                 displayWindow = display->windowHandle();
             }
-        } else if (event->type() == QEvent::Expose && exposed < 0 && displayWindow
-                   && object == displayWindow) {
+        } else if (event->type() == QEvent::Expose && exposed < 0 && displayWindow && object == displayWindow) {
             exposed = clock.nsecsElapsed();
         }
         return false;
@@ -216,18 +215,16 @@ int main(int argc, char *argv[])
     std::printf("readings=%d warmup=%d platform=%s pixmap_cache_limit_kb=%d\n", readings, warmup,
                 qPrintable(QGuiApplication::platformName()), QPixmapCache::cacheLimit());
     // Every reading window and its children gone again: the count stays put.
-    std::printf("widgets_before=%d widgets_after=%d\n", widgetsBefore,
-                int(QApplication::allWidgets().size()));
-    std::printf("cold_show_ms=%.2f cold_exposed_ms=%.2f cold_painted_ms=%.2f\n", cold.show,
-                cold.exposed, cold.painted);
+    std::printf("widgets_before=%d widgets_after=%d\n", widgetsBefore, int(QApplication::allWidgets().size()));
+    std::printf("cold_show_ms=%.2f cold_exposed_ms=%.2f cold_painted_ms=%.2f\n", cold.show, cold.exposed, cold.painted);
     std::printf("show_ms_median=%.2f show_ms_p95=%.2f show_ms_max=%.2f\n", percentile(show, 0.5),
                 percentile(show, 0.95), percentile(show, 1.0));
-    std::printf("exposed_ms_median=%.2f exposed_ms_p95=%.2f exposed_ms_max=%.2f\n",
-                percentile(exposed, 0.5), percentile(exposed, 0.95), percentile(exposed, 1.0));
-    std::printf("painted_ms_median=%.2f painted_ms_p95=%.2f painted_ms_max=%.2f\n",
-                percentile(painted, 0.5), percentile(painted, 0.95), percentile(painted, 1.0));
-    std::printf("rss_before_kb=%ld rss_after_kb=%ld heap_before_kb=%ld heap_after_kb=%ld\n",
-                rssBefore, rssAfter, heapBefore, heapAfter);
+    std::printf("exposed_ms_median=%.2f exposed_ms_p95=%.2f exposed_ms_max=%.2f\n", percentile(exposed, 0.5),
+                percentile(exposed, 0.95), percentile(exposed, 1.0));
+    std::printf("painted_ms_median=%.2f painted_ms_p95=%.2f painted_ms_max=%.2f\n", percentile(painted, 0.5),
+                percentile(painted, 0.95), percentile(painted, 1.0));
+    std::printf("rss_before_kb=%ld rss_after_kb=%ld heap_before_kb=%ld heap_after_kb=%ld\n", rssBefore, rssAfter,
+                heapBefore, heapAfter);
     auto trail = [](const char *name, const std::vector<long> &values) {
         std::printf("%s=", name);
         for (size_t i = 0; i < values.size(); ++i)
@@ -257,10 +254,10 @@ int main(int argc, char *argv[])
         for (int i = 0; i < pausedReadings; ++i)
             pausedPainted.push_back(oneReading().painted);
         std::printf("paused_readings=%d\n", pausedReadings);
-        std::printf("pause_late_ms_min=%.3f pause_late_ms_median=%.3f pause_late_ms_max=%.3f\n",
-                    percentile(late, 0.0), percentile(late, 0.5), percentile(late, 1.0));
-        std::printf("paused_painted_ms_median=%.2f paused_painted_ms_max=%.2f\n",
-                    percentile(pausedPainted, 0.5), percentile(pausedPainted, 1.0));
+        std::printf("pause_late_ms_min=%.3f pause_late_ms_median=%.3f pause_late_ms_max=%.3f\n", percentile(late, 0.0),
+                    percentile(late, 0.5), percentile(late, 1.0));
+        std::printf("paused_painted_ms_median=%.2f paused_painted_ms_max=%.2f\n", percentile(pausedPainted, 0.5),
+                    percentile(pausedPainted, 1.0));
     }
     return 0;
 }

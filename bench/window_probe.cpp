@@ -257,7 +257,7 @@ struct Seen
     std::optional<Clock::time_point> unmappedAt;
     std::optional<Clock::time_point> nonBlackAt;
     double cpuAtNonBlack = -1; // of the watched process, when that frame was seen
-    std::vector<Frame> frames;  // since it was mapped
+    std::vector<Frame> frames; // since it was mapped
 };
 
 // Kept frames per showing of a window: far more than a window draws while it
@@ -476,16 +476,15 @@ public:
         std::optional<Clock::time_point> near;
         std::optional<Clock::time_point> exact;
     };
-    Match firstMatch(Window w, const Frame &settled, double tolerance, bool verbose,
-                     Clock::time_point from)
+    Match firstMatch(Window w, const Frame &settled, double tolerance, bool verbose, Clock::time_point from)
     {
         Match m;
         const size_t allowed = size_t(tolerance * double(settled.pixels.size()));
         for (const Frame &f : m_seen[w].frames) {
             const size_t d = f.differences(settled);
             if (verbose)
-                std::fprintf(stderr, "window_probe: window 0x%lx frame at %.2f ms: %zu of %zu pixels differ\n",
-                             w, msBetween(from, f.at), d, settled.pixels.size());
+                std::fprintf(stderr, "window_probe: window 0x%lx frame at %.2f ms: %zu of %zu pixels differ\n", w,
+                             msBetween(from, f.at), d, settled.pixels.size());
             if (!m.near && d <= allowed)
                 m.near = f.at;
             if (d == 0) {
@@ -550,9 +549,7 @@ private:
         int format;
         unsigned long count, after;
         unsigned char *data = nullptr;
-        if (XGetWindowProperty(m_dpy, w, name, 0, 256, False, type, &actual, &format, &count, &after,
-                               &data)
-                == Success
+        if (XGetWindowProperty(m_dpy, w, name, 0, 256, False, type, &actual, &format, &count, &after, &data) == Success
             && data)
             use(data, format, count);
         if (data)
@@ -731,7 +728,8 @@ int main(int argc, char **argv)
     int samePlace = -1, backOthers = -1;
     Point firstSize;
     const auto titled = [&](Window w) { return o.title.empty() || x.windowName(w).find(o.title) != std::string::npos; };
-    if (!x.waitUntil(pid, [&] { return bool(first = x.shown(pid, None, std::nullopt, titled)); }, 20000)) {
+    if (!x.waitUntil(
+            pid, [&] { return bool(first = x.shown(pid, None, std::nullopt, titled)); }, 20000)) {
         failure = "no window of the program shown";
     } else {
         x.idle(o.settleMs);
@@ -749,14 +747,16 @@ int main(int argc, char **argv)
     }
     if (failure.empty() && o.remap) {
         x.withdraw(*first);
-        if (!x.waitUntil(pid, [&] { return !x.seen(*first).mapped; }, 5000)) {
+        if (!x.waitUntil(
+                pid, [&] { return !x.seen(*first).mapped; }, 5000)) {
             failure = "the first window did not go when withdrawn";
         } else {
             x.idle(o.settleMs);
             const auto mapped = x.map(*first);
             const auto same = [&](Window w) { return w == *first; };
             std::optional<Window> again;
-            if (!x.waitUntil(pid, [&] { return bool(again = x.shown(pid, None, mapped, same)); }, 20000)) {
+            if (!x.waitUntil(
+                    pid, [&] { return bool(again = x.shown(pid, None, mapped, same)); }, 20000)) {
                 failure = "the first window did not come back when mapped again";
             } else {
                 x.idle(o.settleMs);
@@ -775,8 +775,8 @@ int main(int argc, char **argv)
         const auto pauseEnd = clicked + std::chrono::milliseconds(o.pauseMs);
         const auto any = [](Window) { return true; };
         std::optional<Window> reading;
-        if (!x.waitUntil(pid, [&] { return bool(reading = x.shown(pid, *first, clicked, any)); },
-                         20000 + o.pauseMs)) {
+        if (!x.waitUntil(
+                pid, [&] { return bool(reading = x.shown(pid, *first, clicked, any)); }, 20000 + o.pauseMs)) {
             failure = "no second window shown after the click";
         } else {
             x.idle(o.settleMs);
@@ -799,8 +799,8 @@ int main(int argc, char **argv)
                 const Point s = x.size(w);
                 return s.x == firstSize.x && s.y == firstSize.y && titled(w);
             };
-            if (!x.waitUntil(pid, [&] { return bool(again = x.shown(pid, *reading, backAt, mainSized)); },
-                             20000)) {
+            if (!x.waitUntil(
+                    pid, [&] { return bool(again = x.shown(pid, *reading, backAt, mainSized)); }, 20000)) {
                 failure = "the first window did not come back after Back";
             } else {
                 x.idle(o.settleMs);
@@ -835,8 +835,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "window_probe: %s (%s)\n", failure.c_str(), o.command[0]);
         return 1;
     }
-    std::printf("map_ms=%.2f paint_ms=%.2f content_ms=%.2f paint_cpu_ms=%.2f hwm_kb=%ld", mapMs, paintMs,
-                contentMs, paintCpu, hwm);
+    std::printf("map_ms=%.2f paint_ms=%.2f content_ms=%.2f paint_cpu_ms=%.2f hwm_kb=%ld", mapMs, paintMs, contentMs,
+                paintCpu, hwm);
     if (o.click)
         std::printf(" reading_ms=%.2f pause_end_ms=%.2f main_gone_ms=%.2f reading_nonblack_ms=%.2f", readingMs,
                     readingMs - o.pauseMs, mainGoneMs, readingNonBlackMs);

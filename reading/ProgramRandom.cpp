@@ -14,8 +14,7 @@ void ProgramRandom::seedFromClock()
     // clock's nanoseconds so two seedings within one millisecond still differ.
     QElapsedTimer monotonic;
     monotonic.start();
-    const quint64 mixed = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000003ULL
-                          ^ quint64(monotonic.nsecsElapsed());
+    const quint64 mixed = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000003ULL ^ quint64(monotonic.nsecsElapsed());
     seed(quint32(mixed ^ (mixed >> 32)));
 }
 

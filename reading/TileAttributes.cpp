@@ -4,12 +4,14 @@
 
 namespace {
 
-struct Row {
+struct Row
+{
     const char16_t *englishName;
     std::array<const char16_t *, 5> values; // unused trailing slots are null
 };
 
-struct Table {
+struct Table
+{
     TileAttributes::Panel panel;
     std::array<Row, 4> rows;
 };

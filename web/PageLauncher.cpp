@@ -18,10 +18,31 @@ void PageLauncher::openPage(QStringView pageKey)
     m_opener.open(pageAddress(pageKey));
 }
 
-void PageLauncher::OpenSoftwareSitePage() { openPage(u"orrinsoftwares"); }
-void PageLauncher::OpenDonatePage() { openPage(u"donate"); }
-void PageLauncher::OpenHelpPage() { openPage(u"help-web-page"); }
-void PageLauncher::OpenCoBrandPage() { openPage(u"co-brand"); }
-void PageLauncher::OpenFullBrandPage() { openPage(u"fully-branded"); }
-void PageLauncher::OpenHomePage() { openPage(u"home-page"); }
-void PageLauncher::OpenDownloadPage() { openPage(u"download-web-page"); }
+void PageLauncher::OpenSoftwareSitePage()
+{
+    openPage(u"orrinsoftwares");
+}
+void PageLauncher::OpenDonatePage()
+{
+    openPage(u"donate");
+}
+void PageLauncher::OpenHelpPage()
+{
+    openPage(u"help-web-page");
+}
+void PageLauncher::OpenCoBrandPage()
+{
+    openPage(u"co-brand");
+}
+void PageLauncher::OpenFullBrandPage()
+{
+    openPage(u"fully-branded");
+}
+void PageLauncher::OpenHomePage()
+{
+    openPage(u"home-page");
+}
+void PageLauncher::OpenDownloadPage()
+{
+    openPage(u"download-web-page");
+}

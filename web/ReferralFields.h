@@ -14,8 +14,7 @@ struct ReferralFields
     friend bool operator==(const ReferralFields &a, const ReferralFields &b)
     {
         return a.ReferrerName == b.ReferrerName && a.ReferrerEmail == b.ReferrerEmail
-            && a.ReferralMessage == b.ReferralMessage && a.FriendName == b.FriendName
-            && a.FriendEmail == b.FriendEmail;
+            && a.ReferralMessage == b.ReferralMessage && a.FriendName == b.FriendName && a.FriendEmail == b.FriendEmail;
     }
     friend bool operator!=(const ReferralFields &a, const ReferralFields &b) { return !(a == b); }
 };

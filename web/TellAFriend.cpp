@@ -69,9 +69,8 @@ QString TellAFriend::trimSpaces(const QString &text)
 
 ReferralFields TellAFriend::trimSpaces(const ReferralFields &fields)
 {
-    return {trimSpaces(fields.ReferrerName), trimSpaces(fields.ReferrerEmail),
-            trimSpaces(fields.ReferralMessage), trimSpaces(fields.FriendName),
-            trimSpaces(fields.FriendEmail)};
+    return {trimSpaces(fields.ReferrerName), trimSpaces(fields.ReferrerEmail), trimSpaces(fields.ReferralMessage),
+            trimSpaces(fields.FriendName), trimSpaces(fields.FriendEmail)};
 }
 
 QString TellAFriend::emailProblem(const QString &referrerEmail, const QString &friendEmail)

@@ -143,15 +143,13 @@ QImage renderContactSheet(const QList<QImage> &tiles)
         for (int i = 0; i < tiles.size(); ++i) {
             const QImage &t = tiles.at(i);
             // Fast transformation repeats pixels, so the enlargement hides nothing.
-            const QImage shown =
-                scale == 1 ? t
-                           : t.transformed(QTransform::fromScale(scale, scale),
-                                           Qt::FastTransformation);
+            const QImage shown = scale == 1
+                ? t
+                : t.transformed(QTransform::fromScale(scale, scale), Qt::FastTransformation);
             const int x = pad + (i % columns) * cw;
             const int y = top + (i / columns) * ch;
             p.drawImage(x + (cw - shown.width()) / 2, y, shown);
-            p.drawText(QRect(x, y + shown.height() + 1, cw, 13), Qt::AlignCenter,
-                       QString::number(i + 1));
+            p.drawText(QRect(x, y + shown.height() + 1, cw, 13), Qt::AlignCenter, QString::number(i + 1));
         }
         return top + rows * ch;
     };

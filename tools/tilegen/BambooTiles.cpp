@@ -28,8 +28,7 @@ struct Stick
 // One bamboo stick: a dark outline with a lighter core and three joints that
 // stand out on both sides. Everything is at least a unit wide so the stick
 // survives at 1x.
-void drawStick(QPainter &p, QPointF centre, qreal length, qreal width, qreal angle,
-               const StickInk &ink, qreal unit)
+void drawStick(QPainter &p, QPointF centre, qreal length, qreal width, qreal angle, const StickInk &ink, qreal unit)
 {
     p.save();
     p.translate(centre);
@@ -43,15 +42,13 @@ void drawStick(QPainter &p, QPointF centre, qreal length, qreal width, qreal ang
     p.drawRoundedRect(outer.adjusted(rim, rim, -rim, -rim), width / 3, width / 3);
     // A light streak down the left of the core gives the stick its roundness.
     p.setBrush(ink.body.lighter(150));
-    p.drawRect(QRectF(-width / 2 + rim + 0.2 * unit, -length / 2 + 1.5 * unit, 1.0 * unit,
-                      length - 3 * unit));
+    p.drawRect(QRectF(-width / 2 + rim + 0.2 * unit, -length / 2 + 1.5 * unit, 1.0 * unit, length - 3 * unit));
     // The joints: a little wider than the stick, at both ends and the middle.
     p.setBrush(ink.dark);
     const qreal jointH = 1.2 * unit;
     const qreal jointW = width + 0.8 * unit;
     for (qreal y : {-length / 2 + 0.1 * unit, qreal(0), length / 2 - 0.1 * unit})
-        p.drawRoundedRect(QRectF(-jointW / 2, y - jointH / 2, jointW, jointH), jointH / 2,
-                          jointH / 2);
+        p.drawRoundedRect(QRectF(-jointW / 2, y - jointH / 2, jointW, jointH), jointH / 2, jointH / 2);
     p.restore();
 }
 
@@ -75,8 +72,7 @@ void drawPeacock(QPainter &p, const FaceGeometry &g)
     {
         QPointF tip;
     };
-    const Plume plumes[] = {{QPointF(16.5, 4.0)}, {QPointF(23.5, 3.5)}, {QPointF(28.0, 10.5)},
-                            {QPointF(28.0, 19.0)}};
+    const Plume plumes[] = {{QPointF(16.5, 4.0)}, {QPointF(23.5, 3.5)}, {QPointF(28.0, 10.5)}, {QPointF(28.0, 19.0)}};
     const QPointF root(18.0, 30.0);
     for (const Plume &plume : plumes) {
         const QLineF axis(root, plume.tip);
@@ -154,8 +150,8 @@ void drawPeacock(QPainter &p, const FaceGeometry &g)
 
 struct StickLayout
 {
-    int rows = 2;        // rows of sticks, which sets the stick length
-    qreal width = 5.0;   // stick width on a 30 unit wide content area
+    int rows = 2;      // rows of sticks, which sets the stick length
+    qreal width = 5.0; // stick width on a 30 unit wide content area
     std::vector<Stick> sticks;
 };
 
@@ -171,30 +167,51 @@ StickLayout stickLayout(int rank)
     case 3:
         return {2, 5.5, {{M, 0.25, 0, B}, {0.27, 0.75, 0, G}, {0.73, 0.75, 0, G}}};
     case 4:
-        return {2, 5.5, {{0.27, 0.25, 0, B}, {0.73, 0.25, 0, G}, {0.27, 0.75, 0, G},
-                         {0.73, 0.75, 0, B}}};
+        return {2, 5.5, {{0.27, 0.25, 0, B}, {0.73, 0.25, 0, G}, {0.27, 0.75, 0, G}, {0.73, 0.75, 0, B}}};
     case 5:
-        return {2, 5.0, {{L, 0.25, 0, G}, {Rt, 0.25, 0, B}, {M, 0.5, 0, R},
-                         {L, 0.75, 0, B}, {Rt, 0.75, 0, G}}};
+        return {2, 5.0, {{L, 0.25, 0, G}, {Rt, 0.25, 0, B}, {M, 0.5, 0, R}, {L, 0.75, 0, B}, {Rt, 0.75, 0, G}}};
     case 6:
-        return {2, 5.0, {{L, 0.25, 0, G}, {M, 0.25, 0, G}, {Rt, 0.25, 0, G},
-                         {L, 0.75, 0, B}, {M, 0.75, 0, B}, {Rt, 0.75, 0, B}}};
+        return {
+            2,
+            5.0,
+            {{L, 0.25, 0, G}, {M, 0.25, 0, G}, {Rt, 0.25, 0, G}, {L, 0.75, 0, B}, {M, 0.75, 0, B}, {Rt, 0.75, 0, B}}};
     case 7:
-        return {3, 5.0, {{M, 1.0 / 6, 0, R},
-                         {L, 0.5, 0, G}, {M, 0.5, 0, B}, {Rt, 0.5, 0, G},
-                         {L, 5.0 / 6, 0, G}, {M, 5.0 / 6, 0, B}, {Rt, 5.0 / 6, 0, G}}};
+        return {3,
+                5.0,
+                {{M, 1.0 / 6, 0, R},
+                 {L, 0.5, 0, G},
+                 {M, 0.5, 0, B},
+                 {Rt, 0.5, 0, G},
+                 {L, 5.0 / 6, 0, G},
+                 {M, 5.0 / 6, 0, B},
+                 {Rt, 5.0 / 6, 0, G}}};
     case 8: {
         // An M over a W: the outer sticks upright, the inner ones leaning.
         const qreal a = 20;
-        return {2, 4.6, {{0.1, 0.25, 0, G}, {0.37, 0.25, -a, B}, {0.63, 0.25, a, B},
-                         {0.9, 0.25, 0, G}, {0.1, 0.75, 0, G}, {0.37, 0.75, a, B},
-                         {0.63, 0.75, -a, B}, {0.9, 0.75, 0, G}}};
+        return {2,
+                4.6,
+                {{0.1, 0.25, 0, G},
+                 {0.37, 0.25, -a, B},
+                 {0.63, 0.25, a, B},
+                 {0.9, 0.25, 0, G},
+                 {0.1, 0.75, 0, G},
+                 {0.37, 0.75, a, B},
+                 {0.63, 0.75, -a, B},
+                 {0.9, 0.75, 0, G}}};
     }
     case 9:
     default:
-        return {3, 5.0, {{L, 1.0 / 6, 0, G}, {M, 1.0 / 6, 0, R}, {Rt, 1.0 / 6, 0, B},
-                         {L, 0.5, 0, G},     {M, 0.5, 0, R},     {Rt, 0.5, 0, B},
-                         {L, 5.0 / 6, 0, G}, {M, 5.0 / 6, 0, R}, {Rt, 5.0 / 6, 0, B}}};
+        return {3,
+                5.0,
+                {{L, 1.0 / 6, 0, G},
+                 {M, 1.0 / 6, 0, R},
+                 {Rt, 1.0 / 6, 0, B},
+                 {L, 0.5, 0, G},
+                 {M, 0.5, 0, R},
+                 {Rt, 0.5, 0, B},
+                 {L, 5.0 / 6, 0, G},
+                 {M, 5.0 / 6, 0, R},
+                 {Rt, 5.0 / 6, 0, B}}};
     }
 }
 

@@ -33,8 +33,7 @@ qreal enterMotifBox(QPainter &p, const QRectF &area, qreal unit)
 }
 
 // A pointed leaf from base to tip: two arcs meeting at both ends.
-void drawLeaf(QPainter &p, QPointF base, QPointF tip, qreal width, const QColor &ink, qreal u,
-              qreal bend = 0.0)
+void drawLeaf(QPainter &p, QPointF base, QPointF tip, qreal width, const QColor &ink, qreal u, qreal bend = 0.0)
 {
     const QLineF axis(base, tip);
     p.save();
@@ -57,8 +56,7 @@ void drawBlossom(QPainter &p, QPointF c, qreal r, const QColor &petal)
     p.setBrush(petal);
     for (int i = 0; i < 5; ++i) {
         const qreal a = -M_PI / 2 + 2 * M_PI * i / 5;
-        p.drawEllipse(QPointF(c.x() + std::cos(a) * r * 0.55, c.y() + std::sin(a) * r * 0.55),
-                      r * 0.48, r * 0.48);
+        p.drawEllipse(QPointF(c.x() + std::cos(a) * r * 0.55, c.y() + std::sin(a) * r * 0.55), r * 0.48, r * 0.48);
     }
     p.setBrush(Ink::Gold);
     p.drawEllipse(c, r * 0.3, r * 0.3);
@@ -139,16 +137,14 @@ void drawBambooPlant(QPainter &p, qreal u)
         QPointF top;
         qreal width;
     };
-    for (const Stalk &s : {Stalk{QPointF(10, 40), QPointF(12, 2), 3.6},
-                           Stalk{QPointF(20, 40), QPointF(21, 14), 3.0}}) {
+    for (const Stalk &s : {Stalk{QPointF(10, 40), QPointF(12, 2), 3.6}, Stalk{QPointF(20, 40), QPointF(21, 14), 3.0}}) {
         p.setPen(QPen(kLeaf, s.width, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(s.foot, s.top);
         p.setPen(QPen(kLeafDark, 1.0 * u, Qt::SolidLine, Qt::FlatCap));
         const QLineF axis(s.foot, s.top);
         for (qreal t = 0.22; t < 1.0; t += 0.25) {
             const QPointF j = axis.pointAt(t);
-            p.drawLine(QPointF(j.x() - s.width / 2 - 0.5, j.y()),
-                       QPointF(j.x() + s.width / 2 + 0.5, j.y()));
+            p.drawLine(QPointF(j.x() - s.width / 2 - 0.5, j.y()), QPointF(j.x() + s.width / 2 + 0.5, j.y()));
         }
     }
     drawLeaf(p, QPointF(12, 9), QPointF(25, 4), 2.2, kLeafDark, u);
@@ -175,13 +171,12 @@ void drawSpring(QPainter &p, qreal u)
     p.drawLine(QPointF(15, 21), QPointF(21, 14));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x4F, 0xA8, 0x3A));
-    for (const QPointF &c : {QPointF(15, 10), QPointF(8, 14), QPointF(22, 13), QPointF(11, 6),
-                             QPointF(19, 6)})
+    for (const QPointF &c : {QPointF(15, 10), QPointF(8, 14), QPointF(22, 13), QPointF(11, 6), QPointF(19, 6)})
         p.drawEllipse(c, 6.0, 5.5);
     const QColor pink(0xF2, 0x7A, 0xA8);
     p.setBrush(pink);
-    for (const QPointF &c : {QPointF(10, 9), QPointF(17, 5), QPointF(21, 12), QPointF(14, 14),
-                             QPointF(6, 15), QPointF(24, 8)})
+    for (const QPointF &c :
+         {QPointF(10, 9), QPointF(17, 5), QPointF(21, 12), QPointF(14, 14), QPointF(6, 15), QPointF(24, 8)})
         p.drawEllipse(c, 1.8, 1.8);
 }
 
@@ -281,21 +276,18 @@ void drawWinter(QPainter &p, qreal u)
 
 // The number in the top left, the name glyph in the top right, the motif
 // filling the rest.
-void paintBonus(QPainter &p, const FaceGeometry &g, int which, const char16_t *names,
-                const QColor &numberInk, void (*const motifs[4])(QPainter &, qreal))
+void paintBonus(QPainter &p, const FaceGeometry &g, int which, const char16_t *names, const QColor &numberInk,
+                void (*const motifs[4])(QPainter &, qreal))
 {
     const int index = std::clamp(which, 1, 4) - 1;
     const QRectF c = g.content;
     const qreal band = c.height() * 0.2;
-    drawCornerNumber(p, index + 1, QRectF(c.left() - 0.5 * g.scale, c.top() - 1.0 * g.scale,
-                                          band * 0.7, band),
+    drawCornerNumber(p, index + 1, QRectF(c.left() - 0.5 * g.scale, c.top() - 1.0 * g.scale, band * 0.7, band),
                      numberInk, 0.9 * g.scale);
     drawGlyph(p, QString(QChar(names[index])),
-              QRectF(c.right() - band, c.top() - 1.0 * g.scale, band + 0.5 * g.scale,
-                     band + 0.5 * g.scale),
-              Ink::Black, 0.3 * g.scale);
-    const QRectF area(c.left(), c.top() + band + 1.0 * g.scale, c.width(),
-                      c.height() - band - 1.0 * g.scale);
+              QRectF(c.right() - band, c.top() - 1.0 * g.scale, band + 0.5 * g.scale, band + 0.5 * g.scale), Ink::Black,
+              0.3 * g.scale);
+    const QRectF area(c.left(), c.top() + band + 1.0 * g.scale, c.width(), c.height() - band - 1.0 * g.scale);
     p.save();
     const qreal u = enterMotifBox(p, area, g.unit);
     motifs[index](p, u);
@@ -306,14 +298,12 @@ void paintBonus(QPainter &p, const FaceGeometry &g, int which, const char16_t *n
 
 void paintFlower(QPainter &p, const FaceGeometry &g, int which)
 {
-    static void (*const motifs[4])(QPainter &, qreal) = {drawPlum, drawOrchid, drawChrysanthemum,
-                                                          drawBambooPlant};
+    static void (*const motifs[4])(QPainter &, qreal) = {drawPlum, drawOrchid, drawChrysanthemum, drawBambooPlant};
     paintBonus(p, g, which, u"梅蘭菊竹", Ink::Red, motifs);
 }
 
 void paintSeason(QPainter &p, const FaceGeometry &g, int which)
 {
-    static void (*const motifs[4])(QPainter &, qreal) = {drawSpring, drawSummer, drawAutumn,
-                                                          drawWinter};
+    static void (*const motifs[4])(QPainter &, qreal) = {drawSpring, drawSummer, drawAutumn, drawWinter};
     paintBonus(p, g, which, u"春夏秋冬", Ink::Blue, motifs);
 }

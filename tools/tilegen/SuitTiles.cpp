@@ -92,22 +92,41 @@ CoinLayout coinLayout(int rank)
     case 4:
         return {7.0, {{0.26, 0.27, B}, {0.74, 0.27, G}, {0.26, 0.73, G}, {0.74, 0.73, B}}};
     case 5:
-        return {6.5, {{0.22, 0.16, B}, {0.78, 0.16, G}, {0.5, 0.5, R},
-                      {0.22, 0.84, G}, {0.78, 0.84, B}}};
+        return {6.5, {{0.22, 0.16, B}, {0.78, 0.16, G}, {0.5, 0.5, R}, {0.22, 0.84, G}, {0.78, 0.84, B}}};
     case 6:
-        return {6.5, {{0.26, 0.13, G}, {0.74, 0.13, G},
-                      {0.26, 0.58, R}, {0.74, 0.58, R}, {0.26, 0.87, R}, {0.74, 0.87, R}}};
+        return {6.5,
+                {{0.26, 0.13, G}, {0.74, 0.13, G}, {0.26, 0.58, R}, {0.74, 0.58, R}, {0.26, 0.87, R}, {0.74, 0.87, R}}};
     case 7:
-        return {5.2, {{0.17, 0.1, G}, {0.5, 0.2, G}, {0.83, 0.3, G},
-                      {0.3, 0.6, R}, {0.7, 0.6, R}, {0.3, 0.88, R}, {0.7, 0.88, R}}};
+        return {5.2,
+                {{0.17, 0.1, G},
+                 {0.5, 0.2, G},
+                 {0.83, 0.3, G},
+                 {0.3, 0.6, R},
+                 {0.7, 0.6, R},
+                 {0.3, 0.88, R},
+                 {0.7, 0.88, R}}};
     case 8:
-        return {5.8, {{0.26, 0.12, B}, {0.74, 0.12, B}, {0.26, 0.373, B}, {0.74, 0.373, B},
-                      {0.26, 0.627, B}, {0.74, 0.627, B}, {0.26, 0.88, B}, {0.74, 0.88, B}}};
+        return {5.8,
+                {{0.26, 0.12, B},
+                 {0.74, 0.12, B},
+                 {0.26, 0.373, B},
+                 {0.74, 0.373, B},
+                 {0.26, 0.627, B},
+                 {0.74, 0.627, B},
+                 {0.26, 0.88, B},
+                 {0.74, 0.88, B}}};
     case 9:
     default:
-        return {5.0, {{0.17, 0.15, B}, {0.5, 0.15, B}, {0.83, 0.15, B},
-                      {0.17, 0.5, R},  {0.5, 0.5, R},  {0.83, 0.5, R},
-                      {0.17, 0.85, G}, {0.5, 0.85, G}, {0.83, 0.85, G}}};
+        return {5.0,
+                {{0.17, 0.15, B},
+                 {0.5, 0.15, B},
+                 {0.83, 0.15, B},
+                 {0.17, 0.5, R},
+                 {0.5, 0.5, R},
+                 {0.83, 0.5, R},
+                 {0.17, 0.85, G},
+                 {0.5, 0.85, G},
+                 {0.83, 0.85, G}}};
     }
 }
 
@@ -124,8 +143,8 @@ void paintCircles(QPainter &p, const FaceGeometry &g, int rank)
     const CoinLayout layout = coinLayout(rank);
     const qreal k = std::min(c.width() / 30.0, c.height() / 50.0);
     for (const Coin &coin : layout.coins)
-        drawCoin(p, QPointF(c.left() + coin.x * c.width(), c.top() + coin.y * c.height()),
-                 layout.radius * k, coin.ink, g.unit);
+        drawCoin(p, QPointF(c.left() + coin.x * c.width(), c.top() + coin.y * c.height()), layout.radius * k, coin.ink,
+                 g.unit);
 }
 
 void paintCharacters(QPainter &p, const FaceGeometry &g, int rank)
@@ -138,8 +157,8 @@ void paintCharacters(QPainter &p, const FaceGeometry &g, int rank)
     // real tiles. The numeral is placed by its em square so 一 and 三 keep the
     // same stroke weight.
     const QRectF top(c.left(), c.top() - 1.0 * g.scale, c.width(), c.height() * 0.42);
-    const QRectF bottom(c.left() - 1.0 * g.scale, c.top() + c.height() * 0.44,
-                        c.width() + 2.0 * g.scale, c.height() * 0.58);
+    const QRectF bottom(c.left() - 1.0 * g.scale, c.top() + c.height() * 0.44, c.width() + 2.0 * g.scale,
+                        c.height() * 0.58);
     drawGlyphByEm(p, numeral, top, Ink::Navy, 1.2 * g.scale);
     drawGlyphByEm(p, QStringLiteral("萬"), bottom, Ink::Red, 0.5 * g.scale);
 }

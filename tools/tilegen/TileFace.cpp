@@ -46,8 +46,7 @@ QPainterPath glyphPath(const QString &glyph, const QString &family)
     return path;
 }
 
-void fillGlyph(QPainter &painter, const QPainterPath &path, const QTransform &place,
-               const QColor &ink, qreal weight)
+void fillGlyph(QPainter &painter, const QPainterPath &path, const QTransform &place, const QColor &ink, qreal weight)
 {
     const QPainterPath placed = place.map(path);
     painter.save();
@@ -143,8 +142,8 @@ QString chineseFontFamily()
     return QStringLiteral("WenQuanYi Micro Hei");
 }
 
-void drawGlyph(QPainter &painter, const QString &glyph, const QRectF &box, const QColor &ink,
-               qreal weight, qreal maxStretch, const QString &family)
+void drawGlyph(QPainter &painter, const QString &glyph, const QRectF &box, const QColor &ink, qreal weight,
+               qreal maxStretch, const QString &family)
 {
     const QPainterPath path = glyphPath(glyph, family);
     const QRectF bounds = path.boundingRect();
@@ -162,8 +161,8 @@ void drawGlyph(QPainter &painter, const QString &glyph, const QRectF &box, const
     fillGlyph(painter, path, place, ink, weight);
 }
 
-void drawGlyphByEm(QPainter &painter, const QString &glyph, const QRectF &box, const QColor &ink,
-                   qreal weight, const QString &family)
+void drawGlyphByEm(QPainter &painter, const QString &glyph, const QRectF &box, const QColor &ink, qreal weight,
+                   const QString &family)
 {
     const QPainterPath path = glyphPath(glyph, family);
     const QRectF bounds = path.boundingRect();
@@ -180,8 +179,7 @@ void drawGlyphByEm(QPainter &painter, const QString &glyph, const QRectF &box, c
     fillGlyph(painter, path, place, ink, weight);
 }
 
-void drawCornerNumber(QPainter &painter, int number, const QRectF &box, const QColor &ink,
-                      qreal weight)
+void drawCornerNumber(QPainter &painter, int number, const QRectF &box, const QColor &ink, qreal weight)
 {
     drawGlyph(painter, QString::number(number), box, ink, weight, 1.0, QStringLiteral("DejaVu Sans"));
 }

@@ -30,12 +30,12 @@ inline const QColor Gold{0xE8, 0xA3, 0x17};
 // keeps its proportions and a one-unit line becomes two crisp pixels.
 struct FaceGeometry
 {
-    QRectF face;     // the ivory front, without the green back
-    QRectF content;  // the area inside the margin, where symbols go
-    qreal radius;    // corner radius of the face
-    qreal unit;      // the thinnest line worth drawing: one pixel on a 1x tile
-    qreal scale;     // size relative to a 40 unit wide tile; glyph weights and
-                     // small offsets follow it so icon-sized tiles stay light
+    QRectF face;    // the ivory front, without the green back
+    QRectF content; // the area inside the margin, where symbols go
+    qreal radius;   // corner radius of the face
+    qreal unit;     // the thinnest line worth drawing: one pixel on a 1x tile
+    qreal scale;    // size relative to a 40 unit wide tile; glyph weights and
+                    // small offsets follow it so icon-sized tiles stay light
 };
 
 FaceGeometry faceGeometry(const QSizeF &tileSize);
@@ -55,14 +55,13 @@ QString chineseFontFamily();
 // Draws one glyph scaled so its own outline fills the box (keeping its shape,
 // but allowed to grow up to maxStretch times taller than wide). The glyph is
 // thickened by `weight` units, which keeps thin strokes at least a pixel wide.
-void drawGlyph(QPainter &painter, const QString &glyph, const QRectF &box, const QColor &ink,
-               qreal weight, qreal maxStretch = 1.0, const QString &family = chineseFontFamily());
+void drawGlyph(QPainter &painter, const QString &glyph, const QRectF &box, const QColor &ink, qreal weight,
+               qreal maxStretch = 1.0, const QString &family = chineseFontFamily());
 
 // Draws one glyph by its em square instead of its outline, so glyphs of
 // different heights (一 and 三) come out with the same stroke size.
-void drawGlyphByEm(QPainter &painter, const QString &glyph, const QRectF &box, const QColor &ink,
-                   qreal weight, const QString &family = chineseFontFamily());
+void drawGlyphByEm(QPainter &painter, const QString &glyph, const QRectF &box, const QColor &ink, qreal weight,
+                   const QString &family = chineseFontFamily());
 
 // The seat number of a bonus tile, as a bold Latin digit.
-void drawCornerNumber(QPainter &painter, int number, const QRectF &box, const QColor &ink,
-                      qreal weight);
+void drawCornerNumber(QPainter &painter, int number, const QRectF &box, const QColor &ink, qreal weight);

@@ -16,9 +16,9 @@ enum class Family {
 
 struct TileEntry
 {
-    int position;      // 1 to 42, as the program addresses its pictures
-    const char *key;   // file name inside tiles/1x and tiles/2x
-    int width;         // size of the 1x picture in pixels
+    int position;    // 1 to 42, as the program addresses its pictures
+    const char *key; // file name inside tiles/1x and tiles/2x
+    int width;       // size of the 1x picture in pixels
     int height;
     Family family;
     int variant;

@@ -64,8 +64,8 @@ QByteArray resourceList()
         out << "    " << iconEntry(size) << '\n';
     out << ")\n";
     for (int size : kIconSizes)
-        out << "set_source_files_properties(" << iconEntry(size)
-            << "\n    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-" << size << ".png)\n";
+        out << "set_source_files_properties(" << iconEntry(size) << "\n    PROPERTIES QT_RESOURCE_ALIAS icons/kelvaro-"
+            << size << ".png)\n";
     out.flush();
     return text.toUtf8();
 }
@@ -104,15 +104,12 @@ int main(int argc, char *argv[])
         const QString key = QString::fromLatin1(t.key);
         const QString single = out.filePath(QStringLiteral("tiles/1x/") + key);
         ok &= report(writeJpeg(renderTile(t, 1), single, kSingleDpi));
-        ok &= report(writeJpeg(renderTile(t, 2), out.filePath(QStringLiteral("tiles/2x/") + key),
-                               kDoubleDpi));
+        ok &= report(writeJpeg(renderTile(t, 2), out.filePath(QStringLiteral("tiles/2x/") + key), kDoubleDpi));
         // The sheet shows the files as written, compression and all.
         singles.append(QImage(single));
     }
-    ok &= report(writeJpeg(renderTileButton(1), out.filePath(QStringLiteral("art/tile-button.jpg")),
-                           kSingleDpi));
-    ok &= report(writeJpeg(renderTileButton(2),
-                           out.filePath(QStringLiteral("art/tile-button@2x.jpg")), kDoubleDpi));
+    ok &= report(writeJpeg(renderTileButton(1), out.filePath(QStringLiteral("art/tile-button.jpg")), kSingleDpi));
+    ok &= report(writeJpeg(renderTileButton(2), out.filePath(QStringLiteral("art/tile-button@2x.jpg")), kDoubleDpi));
 
     QList<QImage> icoImages;
     for (int size : kIconSizes) {
@@ -131,8 +128,7 @@ int main(int argc, char *argv[])
                               out.filePath(QStringLiteral("setup/header%1.bmp").arg(QLatin1String(suffix)))));
     }
 
-    ok &= report(writePng(renderContactSheet(singles),
-                          out.filePath(QStringLiteral("tiles/contact-sheet.png"))));
+    ok &= report(writePng(renderContactSheet(singles), out.filePath(QStringLiteral("tiles/contact-sheet.png"))));
     ok &= report(writeFile(out.filePath(QStringLiteral("artwork.cmake")), resourceList()));
 
     if (ok)

@@ -8,8 +8,7 @@ class DotShape final : public QWidget
     Q_OBJECT
 
 public:
-    explicit DotShape(const QString &objectName, const QRect &geometry, const QColor &color,
-                      QWidget *parent = nullptr);
+    explicit DotShape(const QString &objectName, const QRect &geometry, const QColor &color, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -38,8 +38,7 @@ void FaceButton::paintEvent(QPaintEvent *)
     if (isDown())
         text.translate(1, 1);
     painter.setPen(isEnabled() ? Colours::black : QColor(128, 128, 128));
-    style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextShowMnemonic, face, isEnabled(),
-                          this->text());
+    style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextShowMnemonic, face, isEnabled(), this->text());
     if (hasFocus()) {
         QPen dotted(Colours::black, 1, Qt::DotLine);
         painter.setPen(dotted);

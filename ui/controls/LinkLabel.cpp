@@ -28,8 +28,8 @@ bool LinkLabel::event(QEvent *event)
         for (LinkLabel *link : siblings) {
             if (!link->isVisible())
                 continue;
-            QAccessibleEvent change(link, LinkLabelAccessible::covered(link) ? QAccessible::ObjectHide
-                                                                             : QAccessible::ObjectShow);
+            QAccessibleEvent change(
+                link, LinkLabelAccessible::covered(link) ? QAccessible::ObjectHide : QAccessible::ObjectShow);
             QAccessible::updateAccessibility(&change);
         }
     }

@@ -11,7 +11,7 @@ void MouseClick::press(const QMouseEvent *event)
 bool MouseClick::release(const QMouseEvent *event, const QWidget *widget)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton
-                       && widget->rect().contains(event->position().toPoint());
+        && widget->rect().contains(event->position().toPoint());
     m_pressed = false;
     return click;
 }

@@ -30,8 +30,9 @@ QString withoutUnseen(const QString &text, int &pos)
     result.reserve(text.size());
     int newPos = -1;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype width =
-            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+            ? 2
+            : 1;
         if (newPos < 0 && pos >= i && pos < i + width)
             newPos = int(result.size());
         const char32_t ch = width == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();

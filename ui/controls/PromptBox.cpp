@@ -89,7 +89,8 @@ QString PromptBox::entered(const QString &prompt, int selectionStart, int select
         // letters of the prompt; a deletion leaves nothing new.
         const int start = std::clamp(selectionStart, 0, int(prompt.size()));
         const int end = std::clamp(selectionEnd, start, int(prompt.size()));
-        keptAfter = std::min({suffix, qsizetype(prompt.size() - end), qsizetype(after.size() - std::min<qsizetype>(pos, after.size()))});
+        keptAfter = std::min(
+            {suffix, qsizetype(prompt.size() - end), qsizetype(after.size() - std::min<qsizetype>(pos, after.size()))});
         keptBefore = std::min({prefix, qsizetype(start), qsizetype(after.size() - keptAfter)});
     } else if (after.size() >= prompt.size() && prefix + suffix >= prompt.size()) {
         // The whole text set anew holds the prompt with text put inside it

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
-AfterFirstFrame::AfterFirstFrame(QWidget *window, std::function<void()> work,
-                                 std::chrono::milliseconds latest, QObject *parent)
+AfterFirstFrame::AfterFirstFrame(QWidget *window, std::function<void()> work, std::chrono::milliseconds latest,
+                                 QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_work(std::move(work))

@@ -15,7 +15,8 @@ void WindowDestroyWatch::windowDestroyed(WId id)
         m_destroyed.insert(id);
         // Not from inside the platform's event handling: the close may show
         // another window or end the program.
-        QMetaObject::invokeMethod(window, [window] { treatAsClosed(window); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window, [window] { treatAsClosed(window); }, Qt::QueuedConnection);
     }
 }
 
@@ -26,8 +27,8 @@ void WindowDestroyWatch::treatAsClosed(QWidget *window)
     // pull the window out from under the code that opened the dialog.
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != window) {
-        QObject::connect(modal, &QObject::destroyed, window, [window] { treatAsClosed(window); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            modal, &QObject::destroyed, window, [window] { treatAsClosed(window); }, Qt::QueuedConnection);
         return;
     }
     if (!window->isVisible()) {

@@ -16,7 +16,7 @@ bool WindowDestroyWatch::nativeEventFilter(const QByteArray &eventType, void *me
     case XCB_DESTROY_NOTIFY:
         windowDestroyed(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
         return false; // Qt goes on as before
-    case 0: { // an error
+    case 0: {         // an error
         const auto *error = reinterpret_cast<const xcb_generic_error_t *>(event);
         return (error->error_code == XCB_WINDOW || error->error_code == XCB_DRAWABLE)
             && isDestroyed(error->resource_id);

@@ -13,7 +13,7 @@ QColor contrasting(const QColor &background)
     // equal at about 0.18.
     const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     const qreal l = 0.2126 * channel(background.redF()) + 0.7152 * channel(background.greenF())
-                    + 0.0722 * channel(background.blueF());
+        + 0.0722 * channel(background.blueF());
     return l < 0.18 ? white : black;
 }
 

@@ -6,8 +6,7 @@
 
 namespace TextLabels {
 
-QLabel *label(QWidget *parent, const QString &objectName, const QString &text, const QFont &font,
-              const QColor &color)
+QLabel *label(QWidget *parent, const QString &objectName, const QString &text, const QFont &font, const QColor &color)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(objectName);

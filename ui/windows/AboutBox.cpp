@@ -50,7 +50,7 @@ void AboutBox::createHeader()
     icon->setAccessibleName(AppTitle::title());
 
     QLabel *title = TextLabels::label(this, QStringLiteral("Label2"), AppTitle::titleWithVersion(),
-                                 Fonts::font(9.75, Fonts::Bold), Colours::lightGreen);
+                                      Fonts::font(9.75, Fonts::Bold), Colours::lightGreen);
     TextLabels::placeSizedToText(title, Twips::point(780, 285));
 }
 
@@ -74,10 +74,10 @@ void AboutBox::createTexts()
     connect(home, &LinkLabel::clicked, this, &AboutBox::lblHomePage_Click);
 
     QLabel *offer = TextLabels::label(this, QStringLiteral("Label3"),
-                                 QStringLiteral("Home Business Opportunity. Start your own Internet business and "
-                                                "make money online. Get this software fully branded for your "
-                                                "website."),
-                                 Fonts::font(8.25, Fonts::Bold), Colours::lightGreen);
+                                      QStringLiteral("Home Business Opportunity. Start your own Internet business and "
+                                                     "make money online. Get this software fully branded for your "
+                                                     "website."),
+                                      Fonts::font(8.25, Fonts::Bold), Colours::lightGreen);
     offer->setGeometry(Twips::rect(120, 2520, 5685, 675));
     offer->setWordWrap(true);
     offer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -110,5 +110,11 @@ void AboutBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void AboutBox::lblHomePage_Click() { m_pages.OpenHomePage(); }
-void AboutBox::lblCoBrand_Click() { m_pages.OpenFullBrandPage(); }
+void AboutBox::lblHomePage_Click()
+{
+    m_pages.OpenHomePage();
+}
+void AboutBox::lblCoBrand_Click()
+{
+    m_pages.OpenFullBrandPage();
+}

@@ -27,7 +27,8 @@ namespace {
 
 QLabel *heading(QWidget *parent, const QString &name, const QString &text, QPoint topLeft)
 {
-    QLabel *label = TextLabels::label(parent, name, text, Fonts::font(8.25, Fonts::Bold | Fonts::Underline), Colours::lightOrange);
+    QLabel *label = TextLabels::label(parent, name, text, Fonts::font(8.25, Fonts::Bold | Fonts::Underline),
+                                      Colours::lightOrange);
     TextLabels::placeSizedToText(label, topLeft);
     return label;
 }
@@ -101,7 +102,8 @@ void DisplayWindow::createMiddlePanel()
     m_lblEnglishName->move(Twips::point(825, 1680));
     m_lblName = value(frame, QStringLiteral("lblName"), Fonts::font(9.75, Fonts::Bold), Colours::cyan);
     m_lblName->move(Twips::point(4635, 1680));
-    m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Fonts::font(9, Fonts::Bold), Colours::magenta);
+    m_lblChineseCharacter = value(frame, QStringLiteral("lblChineseCharacter"), Fonts::font(9, Fonts::Bold),
+                                  Colours::magenta);
     m_lblChineseCharacter->move(Twips::point(7425, 1680));
     m_middleValues = {{englishHeading, m_lblEnglishName},
                       {nameHeading, m_lblName},
@@ -171,14 +173,15 @@ void DisplayWindow::createAttributePanels(QWidget *frame)
 
 void DisplayWindow::createBottomBand()
 {
-    auto *frame = new FlatPanel(QStringLiteral("Frame5"), Twips::rect(0, 5640, 10215, 975),
-                                Colours::lightOrange, client());
+    auto *frame = new FlatPanel(QStringLiteral("Frame5"), Twips::rect(0, 5640, 10215, 975), Colours::lightOrange,
+                                client());
     // Nothing reorders the offers in this window: the full-brand one is always seen.
     createOffers(frame, Twips::rect(240, 240, 6945, 615), Qt::AlignLeft);
 
-    m_cmdOK = new FaceButton(QStringLiteral("&Back"), QStringLiteral("cmdOK"), Twips::rect(7320, 280, 1260, 465), frame);
-    m_cmdExit =
-        new FaceButton(QStringLiteral("&Exit"), QStringLiteral("cmdExit"), Twips::rect(8760, 280, 1260, 465), frame);
+    m_cmdOK = new FaceButton(QStringLiteral("&Back"), QStringLiteral("cmdOK"), Twips::rect(7320, 280, 1260, 465),
+                             frame);
+    m_cmdExit = new FaceButton(QStringLiteral("&Exit"), QStringLiteral("cmdExit"), Twips::rect(8760, 280, 1260, 465),
+                               frame);
     for (QPushButton *b : {m_cmdOK, m_cmdExit})
         b->setAutoDefault(true); // Enter presses the button that holds the focus
     m_cmdExit->setDefault(true);
@@ -298,8 +301,14 @@ void DisplayWindow::cmdOK_Click()
     forms().frmExitScreen().hide();
 }
 
-void DisplayWindow::mnuFileBack_Click() { cmdOK_Click(); }
-void DisplayWindow::cmdExit_Click() { close(); }
+void DisplayWindow::mnuFileBack_Click()
+{
+    cmdOK_Click();
+}
+void DisplayWindow::cmdExit_Click()
+{
+    close();
+}
 
 void DisplayWindow::keyPressEvent(QKeyEvent *event)
 {

@@ -49,7 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    struct Panel {
+    struct Panel
+    {
         FlatPanel *frame = nullptr;
         QList<QLabel *> headings;
         QList<QLabel *> values;
@@ -62,8 +63,7 @@ private:
     void createAttributePanels(QWidget *frame);
     void createBottomBand();
     // Heading places in twips, value boxes already converted; both relative to the panel.
-    Panel createPanel(QWidget *frame, const QString &name,
-                      const QList<std::pair<QString, QPoint>> &headings,
+    Panel createPanel(QWidget *frame, const QString &name, const QList<std::pair<QString, QPoint>> &headings,
                       const QList<std::pair<QString, QRect>> &values);
     Panel &panel(TileAttributes::Panel which);
     void setAutoSizedCaption(QLabel *label, const QString &text);

@@ -100,10 +100,11 @@ void ExitScreen::createHeader()
     m_picExitScreenIcon->setAccessibleName(AppTitle::title());
 
     m_lblExitScreenCaption = TextLabels::label(this, QStringLiteral("lblExitScreenCaption"), QString(),
-                                          Fonts::fontFamily(QStringLiteral("MS Sans Serif"), 18), Colours::black);
+                                               Fonts::fontFamily(QStringLiteral("MS Sans Serif"), 18), Colours::black);
     m_lblExitScreenCaption->move(Twips::point(1080, 240));
 
-    m_Label2 = TextLabels::label(this, QStringLiteral("Label2"), supportText(1), Fonts::font(9.75, Fonts::Bold), Colours::black);
+    m_Label2 = TextLabels::label(this, QStringLiteral("Label2"), supportText(1), Fonts::font(9.75, Fonts::Bold),
+                                 Colours::black);
     m_Label2->setGeometry(Twips::rect(120, 840, 6975, 1095));
     m_Label2->setWordWrap(true);
     m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -138,16 +139,16 @@ void ExitScreen::createReferralFrame()
                Twips::rect(85, 360, 3375, 285));
     m_txtEmail = new PromptBox(prompt.ReferrerEmail, m_Frame2);
     m_txtEmail->setMaxLength(TellAFriend::emailMaxLength);
-    addTextBox(m_txtEmail, QStringLiteral("txtEmail"), prompt.ReferrerEmail,
-               prompt.ReferrerEmail, Twips::rect(3600, 360, 3375, 285));
+    addTextBox(m_txtEmail, QStringLiteral("txtEmail"), prompt.ReferrerEmail, prompt.ReferrerEmail,
+               Twips::rect(3600, 360, 3375, 285));
     m_txtFriendName = new PromptBox(prompt.FriendName, m_Frame2);
     m_txtFriendName->setMaxLength(TellAFriend::nameMaxLength);
-    addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), prompt.FriendName,
-               prompt.FriendName, Twips::rect(85, 720, 3375, 285));
+    addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), prompt.FriendName, prompt.FriendName,
+               Twips::rect(85, 720, 3375, 285));
     m_txtFriendEmail = new PromptBox(prompt.FriendEmail, m_Frame2);
     m_txtFriendEmail->setMaxLength(TellAFriend::emailMaxLength);
-    addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), prompt.FriendEmail,
-               prompt.FriendEmail, Twips::rect(3600, 720, 3375, 285));
+    addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), prompt.FriendEmail, prompt.FriendEmail,
+               Twips::rect(3600, 720, 3375, 285));
     // What a box shows is what it holds, and an edit never lands beside the
     // prompt: each box sees to both itself, whichever way the text comes.
     for (PromptBox *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail})
@@ -169,8 +170,8 @@ void ExitScreen::createReferralFrame()
     // cannot see must not take the keys, and it keeps its load-time text
     // (prompt plus a line break) for the referral.
     m_txtMessage = new QPlainTextEdit(m_Frame2);
-    addTextBox(m_txtMessage, QStringLiteral("txtMessage"), prompt.ReferralMessage,
-               prompt.ReferralMessage + u"\r\n", Twips::rect(4800, 3600, 1815, 495));
+    addTextBox(m_txtMessage, QStringLiteral("txtMessage"), prompt.ReferralMessage, prompt.ReferralMessage + u"\r\n",
+               Twips::rect(4800, 3600, 1815, 495));
     m_txtMessage->hide();
 }
 
@@ -246,15 +247,16 @@ QString ExitScreen::supportText(int k)
 {
     const QString forum = SiteAddress::displayAddress();
     const QString support = u" Please support our free discussion forum at " + forum
-                            + u" by visiting it regularly and taking part in its discussions and activities.";
+        + u" by visiting it regularly and taking part in its discussions and activities.";
     switch (std::clamp(k, 0, 3)) {
     case 0:
         return u"Programs like this one can be made and kept up only with your support." + support;
     case 1:
         return u"We cannot support and keep up these programs without your regular visits." + support;
     case 2:
-        return forum + u" is a free online discussion forum on esoteric subjects. Please support it by "
-                       u"visiting it regularly and taking part in its discussions and activities.";
+        return forum
+            + u" is a free online discussion forum on esoteric subjects. Please support it by "
+              u"visiting it regularly and taking part in its discussions and activities.";
     default:
         return u"Our forum needs your help to keep up and develop more programs like this one." + support;
     }
@@ -334,7 +336,8 @@ void ExitScreen::txt_GotFocus(QWidget *box)
     // is already on and announces nothing when the focus news comes. Anything
     // typed before then clears the prompt first (see eventFilter).
     m_promptLeaving = box;
-    QMetaObject::invokeMethod(this, [this, box] { clearPrompt(box); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, box] { clearPrompt(box); }, Qt::QueuedConnection);
 }
 
 void ExitScreen::clearPrompt(QWidget *box)
@@ -396,7 +399,8 @@ void ExitScreen::txtEmail_Change(PromptBox *box)
     // the edit (or the assistive technology's call) that brought the space
     // must not wait with it.
     if (inside)
-        QMetaObject::invokeMethod(this, [this, box] { refuseSpace(box); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, box] { refuseSpace(box); }, Qt::QueuedConnection);
 }
 
 void ExitScreen::refuseSpace(QWidget *box)
@@ -433,6 +437,15 @@ void ExitScreen::Check1_Click()
     }
 }
 
-void ExitScreen::lblGoToHome_Click() { m_forms.services().pages.OpenSoftwareSitePage(); }
-void ExitScreen::cmdClose_Click() { m_forms.EndProgram(); }
-void ExitScreen::Form_Unload() { m_forms.EndProgram(); }
+void ExitScreen::lblGoToHome_Click()
+{
+    m_forms.services().pages.OpenSoftwareSitePage();
+}
+void ExitScreen::cmdClose_Click()
+{
+    m_forms.EndProgram();
+}
+void ExitScreen::Form_Unload()
+{
+    m_forms.EndProgram();
+}

@@ -42,7 +42,8 @@ protected:
     void createForumLink(QWidget *band, const QRect &geometry);
     // The two offers of the bottom band, on one rectangle: the full-brand
     // offer lies in front as designed.
-    struct Offers {
+    struct Offers
+    {
         LinkLabel *coBrand;
         LinkLabel *fullBrand;
     };

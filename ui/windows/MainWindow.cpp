@@ -26,9 +26,8 @@ namespace {
 QPixmap tileButtonPicture()
 {
     const bool twice = qApp->devicePixelRatio() > 1.0;
-    QPixmap picture = PictureFile::read(twice ? QStringLiteral(":/art/tile-button@2x.jpg")
-                                              : QStringLiteral(":/art/tile-button.jpg"),
-                                        "jpeg");
+    QPixmap picture = PictureFile::read(
+        twice ? QStringLiteral(":/art/tile-button@2x.jpg") : QStringLiteral(":/art/tile-button.jpg"), "jpeg");
     if (twice)
         picture.setDevicePixelRatio(2.0);
     return picture;
@@ -56,12 +55,12 @@ void MainWindow::createMiddlePanel()
     auto *frame = new FlatPanel(QStringLiteral("Frame1"), Twips::rect(20, 600, 6540, 3255), client());
 
     QLabel *welcome = TextLabels::label(frame, QStringLiteral("Label5"), QStringLiteral("Welcome to the Kelvaro !"),
-                                   Fonts::font(8.25, Fonts::Bold), Colours::lightCyan);
+                                        Fonts::font(8.25, Fonts::Bold), Colours::lightCyan);
     TextLabels::placeSizedToText(welcome, Twips::point(1680, 240));
 
     QLabel *think = TextLabels::label(frame, QStringLiteral("Label4"),
-                                 QStringLiteral("Think about the Problem that has been worrying you"),
-                                 Fonts::font(8.25, Fonts::Bold), Colours::lightGreen);
+                                      QStringLiteral("Think about the Problem that has been worrying you"),
+                                      Fonts::font(8.25, Fonts::Bold), Colours::lightGreen);
     TextLabels::placeSizedToText(think, Twips::point(713, 600));
 
     m_cmdFindMajong = new PictureBox(frame);
@@ -80,23 +79,24 @@ void MainWindow::createMiddlePanel()
     createMessagePanel(frame);
 
     QLabel *click = TextLabels::label(frame, QStringLiteral("lblClickMessage"),
-                                 QStringLiteral("Take a Deep Breath And Click on the Mahjong Tile"),
-                                 Fonts::font(9, Fonts::Bold), Colours::red);
+                                      QStringLiteral("Take a Deep Breath And Click on the Mahjong Tile"),
+                                      Fonts::font(9, Fonts::Bold), Colours::red);
     click->setGeometry(Twips::rect(480, 2820, 5415, 315));
     click->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void MainWindow::createMessagePanel(QWidget *frame)
 {
-    m_picMessage = new FlatPanel(QStringLiteral("picMessage"), Twips::rect(1778, 1560, 3015, 495),
-                                 Colours::flatBorder, frame);
+    m_picMessage = new FlatPanel(QStringLiteral("picMessage"), Twips::rect(1778, 1560, 3015, 495), Colours::flatBorder,
+                                 frame);
     // Sized to its text only when the panel first shows (picMessage_Show):
     // nothing else uses this font, and the first frame does not show it.
     m_pi = TextLabels::label(m_picMessage, QStringLiteral("pi"), QStringLiteral("Please Wait"),
-                        Fonts::font(12, Fonts::Bold), Colours::red);
+                             Fonts::font(12, Fonts::Bold), Colours::red);
     const int lefts[] = {1800, 2120, 2440, 2760};
     for (int i = 0; i < 4; ++i)
-        new DotShape(QStringLiteral("shp%1").arg(i + 1), Twips::rect(lefts[i], 240, 135, 135), Colours::red, m_picMessage);
+        new DotShape(QStringLiteral("shp%1").arg(i + 1), Twips::rect(lefts[i], 240, 135, 135), Colours::red,
+                     m_picMessage);
     m_picMessage->hide();
     m_picMessage->installEventFilter(this);
 }
@@ -116,8 +116,8 @@ void MainWindow::picMessage_Show()
 
 void MainWindow::createBottomBand()
 {
-    auto *frame = new FlatPanel(QStringLiteral("Frame5"), Twips::rect(20, 3840, 6540, 900),
-                                Colours::lightOrange, client());
+    auto *frame = new FlatPanel(QStringLiteral("Frame5"), Twips::rect(20, 3840, 6540, 900), Colours::lightOrange,
+                                client());
     const Offers offers = createOffers(frame, Twips::rect(120, 160, 6225, 615), Qt::AlignHCenter);
     m_lblCobrand = offers.coBrand;
     m_lblFullBrand = offers.fullBrand;

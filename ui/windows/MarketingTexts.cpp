@@ -8,7 +8,7 @@ QString forumInvitation()
 {
     return u"The most popular online discussion board on the occult and the best resource "
            u"on it. Visit it now: "
-           + SiteAddress::displayAddress();
+        + SiteAddress::displayAddress();
 }
 
 QString fullBrandOffer()
