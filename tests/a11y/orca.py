@@ -24,10 +24,9 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import kelvaro_atspi as ka  # noqa: E402
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import kelvaro_atspi as ka
+import kelvaro_x as kx
+from kelvaro_x import expect, log
 
 FORM_PROMPTS = ["Your Name", "Your Email Address", "Friend's Name", "Friend's Email Address"]
 

@@ -14,10 +14,9 @@ where a screen-reader user would press them.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import kelvaro_atspi as ka  # noqa: E402
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect  # noqa: E402
+import kelvaro_atspi as ka
+import kelvaro_x as kx
+from kelvaro_x import expect
 
 FULL_BRAND = "Home Business Opportunity."
 CO_BRAND = "Co-brand this software"

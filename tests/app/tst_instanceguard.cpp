@@ -1,4 +1,5 @@
 #include "LockHolder.h"
+#include "PlantedFiles.h"
 #include "ScriptedMessageBoxes.h"
 
 #include "app/InstanceGuard.h"
@@ -23,23 +24,6 @@
 
 #include <memory>
 #include <vector>
-
-namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-bool age(const QString &path, qint64 seconds)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite)
-        && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
-}
-
-} // namespace
 
 class TestInstanceGuard : public QObject
 {

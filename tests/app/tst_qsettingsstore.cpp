@@ -1,4 +1,6 @@
+#include "CodeRange.h"
 #include "LockHolder.h"
+#include "PlantedFiles.h"
 
 #include "app/QSettingsStore.h"
 #include "ProgramIdentity.h"
@@ -26,35 +28,11 @@
 
 namespace {
 
-QString fromCodes(char16_t first, char16_t last)
-{
-    QString text;
-    for (char16_t code = first; code <= last; ++code)
-        text.append(QChar(code));
-    return text;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
-
-#ifdef Q_OS_UNIX
-// Only the Unix cases plant an old lock file.
-bool age(const QString &path, qint64 seconds)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite)
-        && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
-}
-#endif
 
 #ifdef Q_OS_UNIX
 constexpr qint64 page = 4096;

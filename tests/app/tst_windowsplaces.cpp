@@ -3,6 +3,7 @@
 // instance lock in the user's local application data; and a registry key
 // the user may not write is a failed save, never a saved one. A 32-bit and a
 // 64-bit build of the program find the same value.
+#include "CodeRange.h"
 #include "LockHolder.h"
 
 #include "app/InstanceGuard.h"
@@ -25,14 +26,6 @@ namespace {
 const QString maker = QStringLiteral(KELVARO_MAKER);
 const wchar_t *const programKey = L"Software\\" KELVARO_MAKER "\\tst_windowsplaces";
 const wchar_t *const settingsKey = L"Software\\" KELVARO_MAKER "\\tst_windowsplaces\\Settings";
-
-QString fromCodes(char16_t first, char16_t last)
-{
-    QString text;
-    for (char16_t code = first; code <= last; ++code)
-        text.append(QChar(code));
-    return text;
-}
 
 // The value as the registry holds it, read without Qt; view is the
 // registry as a 32-bit (KEY_WOW64_32KEY) or a 64-bit (KEY_WOW64_64KEY)

@@ -14,9 +14,9 @@ import os
 import sys
 import urllib.parse
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import kelvaro_x as kx
+import settings_codec
+from kelvaro_x import expect, log
 
 # Texts with characters that break naive address building: '&', '=', '+',
 # '%', an apostrophe, and letters outside ASCII (typed by xdotool through a
@@ -35,8 +35,7 @@ def encoded(value):
 
 
 def stored_date(config_home):
-    """The date the program stored, undoing the settings scrambling (every
-    character's code is stored 85 higher)."""
+    """The date the program stored, undoing the settings scrambling."""
     path = os.path.join(config_home, kx.SETTINGS_FILE)
     with open(path, encoding="utf-8") as f:
         # Not splitlines(): stored characters such as U+0085 count as line ends there.
@@ -44,7 +43,7 @@ def stored_date(config_home):
     expect(lines and lines[0] == "[Settings]", "settings file without its section: %r" % lines)
     values = [line.split("=", 1)[1] for line in lines[1:] if line]
     expect(len(values) == 1, "expected one stored value, found %r" % lines)
-    return "".join(chr(ord(c) - 85) for c in values[0])
+    return settings_codec.decode(values[0])
 
 
 def page_links(s, main):

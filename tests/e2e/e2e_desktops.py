@@ -13,15 +13,13 @@ exit screen kept above, titled as designed, its Exit holding the keyboard;
 and the program writes no warning.
 """
 
-import os
 import re
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_atspi as ka  # noqa: E402
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import kelvaro_atspi as ka
+import kelvaro_x as kx
+from kelvaro_x import expect, log
 
 
 def mapped_windows(s, pid):

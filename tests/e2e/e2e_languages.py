@@ -19,11 +19,10 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e_window_manager  # noqa: E402
-import kelvaro_atspi as ka  # noqa: E402
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import e2e_window_manager
+import kelvaro_atspi as ka
+import kelvaro_x as kx
+from kelvaro_x import expect, log
 
 # Locale, and the update question's Yes and No as Qt's catalogue says them
 # (the access key's ampersand left out, as the accessibility bus leaves it).

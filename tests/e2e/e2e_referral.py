@@ -22,10 +22,9 @@ import subprocess
 import sys
 import unicodedata
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_atspi as ka  # noqa: E402
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import kelvaro_atspi as ka
+import kelvaro_x as kx
+from kelvaro_x import expect, log
 
 BOXES = ("name", "email", "friend_name", "friend_email")
 PROMPTS = {"name": "Your Name", "email": "Your Email Address", "friend_name": "Friend's Name",

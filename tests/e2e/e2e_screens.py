@@ -15,9 +15,8 @@ not move a window across Xinerama screens on request.)
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import kelvaro_x as kx
+from kelvaro_x import expect, log
 
 
 def expect_frame_in_reach(s, win, what):

@@ -23,10 +23,9 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_atspi as ka  # noqa: E402
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import kelvaro_atspi as ka
+import kelvaro_x as kx
+from kelvaro_x import expect, log
 
 
 def titled(w):

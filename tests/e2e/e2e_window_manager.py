@@ -15,9 +15,9 @@ import datetime
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import kelvaro_x as kx
+import settings_codec
+from kelvaro_x import expect, log
 
 NAME = "Ann Lee"
 EMAIL = "ann@example.org"
@@ -26,12 +26,10 @@ FRIEND_EMAIL = "bo@example.net"
 
 
 def plant_due_question(s):
-    """A stored date two months old: the update question is due at start.
-    The value is stored scrambled, every character's code 85 higher."""
+    """A stored date two months old: the update question is due at start."""
     day = (datetime.date.today() - datetime.timedelta(days=60)).isoformat()
-    key = "".join(chr(ord(c) + 85) for c in "Duration")
     with open(os.path.join(s.config, kx.SETTINGS_FILE), "w", encoding="utf-8") as f:
-        f.write("[Settings]\n%s=%s\n" % (key, "".join(chr(ord(c) + 85) for c in day)))
+        f.write(settings_codec.file_text(day))
 
 
 def update_question_comes_first(s, p):

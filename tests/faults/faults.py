@@ -4,7 +4,7 @@
 usage: faults.py <program> <screenshot folder> <case>
 
 Each case puts one fault in place, starts the real program under a private
-Xvfb (see tests/e2e/kelvaro_x.py) and checks that the main window comes up, a
+Xvfb (see tests/harness/kelvaro_x.py) and checks that the main window comes up, a
 reading still works and the program ends with status 0 through its exit
 screen, and that the settings file is left as the fault left it wherever the
 program could not have written it.
@@ -26,21 +26,15 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import expect, log  # noqa: E402
+import kelvaro_x as kx
+import settings_codec
+from kelvaro_x import expect, log
 
 SETTINGS = kx.SETTINGS_FILE
-# The section and the scrambled key of the one stored value (every code + 85).
-KEY_LINE_START = "[Settings]\n%99%CA%C7%B6%C9%BE%C4%C3="
-
-
-def scrambled(text):
-    return "".join(chr(ord(c) + 85) for c in text)
 
 
 def settings_text(day):
-    return KEY_LINE_START + scrambled(day.isoformat()) + "\n"
+    return settings_codec.file_text(day.isoformat())
 
 
 def read_bytes(path):
@@ -139,8 +133,8 @@ def case_settings_garbage(s):
     # stores its day next to whatever Qt made of the bytes.
     text = read_bytes(path).decode("utf-8", "replace")
     days = [datetime.date.today() - datetime.timedelta(days=n) for n in (0, 1)]
-    expect("[Settings]\n" in text and any("\n" + KEY_LINE_START.split("\n")[1] + scrambled(d.isoformat()) + "\n"
-                                            in text for d in days),
+    stored = ["\n%s=%s\n" % (settings_codec.FILE_KEY, settings_codec.encode(d.isoformat())) for d in days]
+    expect("[Settings]\n" in text and any(line in text for line in stored),
            "no day stored in the rewritten file")
     again = kx.Program(s, s.launch("next-start"))
     no_question_and_usable(s, again, "garbage-next-start")
@@ -150,7 +144,7 @@ def case_settings_damaged_value(s):
     """The stored value is there but is no date the program wrote: it is
     left alone (a later version may read it) and nothing is asked."""
     path = os.path.join(s.config, SETTINGS)
-    content = (KEY_LINE_START + scrambled("12/12/26") + "\n").encode()
+    content = settings_codec.file_text("12/12/26").encode()
     write_bytes(path, content)
     p = kx.Program(s, s.launch())
     no_question_and_usable(s, p, "damaged-value")

@@ -15,9 +15,9 @@ import datetime
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_wine as kw  # noqa: E402
-from kelvaro_wine import expect, kx, log  # noqa: E402
+import kelvaro_wine as kw
+import settings_codec
+from kelvaro_wine import expect, kx, log
 
 NAME = "Zoe Trost & Co+1 = 100%"
 EMAIL = "zoe@example.org"
@@ -96,10 +96,10 @@ def test(exe, shots, wine_run, wine_args):
 
         values = s.program_values()
         log("registry:", values)
-        expect(values is not None and list(values) == [(kw.SECTION, kw.SCRAMBLED_KEY)],
+        expect(values is not None and list(values) == [(settings_codec.SECTION, settings_codec.STORED_KEY)],
                "the program's registry key holds %r" % values)
         days = {first_day, datetime.date.today().isoformat()}
-        stored = kw.unscrambled(values[(kw.SECTION, kw.SCRAMBLED_KEY)])
+        stored = settings_codec.decode(values[(settings_codec.SECTION, settings_codec.STORED_KEY)])
         expect(stored in days, "stored date %r, expected one of %s" % (stored, days))
 
 

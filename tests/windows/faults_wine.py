@@ -22,9 +22,9 @@ import os
 import signal
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_wine as kw  # noqa: E402
-from kelvaro_wine import expect, kx, log  # noqa: E402
+import kelvaro_wine as kw
+import settings_codec
+from kelvaro_wine import expect, kx, log
 
 
 def no_question_and_usable(s, p, tag):
@@ -63,7 +63,8 @@ def case_killed_copy_sigkill(s, tools):
 def case_settings_key_read_only(s, tools):
     due = (datetime.date.today() - datetime.timedelta(days=60)).isoformat()
     s.set_value(due)
-    keys = ["Software\\%s\\%s\\%s" % (kw.MAKER, kw.PROGRAM, kw.SECTION), "Software\\%s\\%s" % (kw.MAKER, kw.PROGRAM)]
+    keys = ["Software\\%s\\%s\\%s" % (kw.MAKER, kw.PROGRAM, settings_codec.SECTION),
+            "Software\\%s\\%s" % (kw.MAKER, kw.PROGRAM)]
     s.wine(tools["keyrights"], "read-only", *keys)
     try:
         p = kx.Program(s, s.launch())
@@ -74,7 +75,7 @@ def case_settings_key_read_only(s, tools):
         kw.prove_usable(s, p, "read-only-key")
         expect(s.recorded() == [], "a page was opened: %r" % s.recorded())
         values = s.program_values()
-        expect(values == {(kw.SECTION, kw.SCRAMBLED_KEY): kw.scrambled(due)},
+        expect(values == {(settings_codec.SECTION, settings_codec.STORED_KEY): settings_codec.encode(due)},
                "the read-only key now holds %r" % values)
     finally:
         s.wine(tools["keyrights"], "full-access", *keys)

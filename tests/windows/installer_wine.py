@@ -36,10 +36,9 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelvaro_wine as kw  # noqa: E402
-import peresources  # noqa: E402
-from kelvaro_wine import expect, kx, log  # noqa: E402
+import kelvaro_wine as kw
+import peresources
+from kelvaro_wine import expect, kx, log
 
 NAME = kx.BOX_CAPTION  # the program's name as people read it
 VERSION = os.environ["KELVARO_VERSION"]

@@ -1,6 +1,6 @@
 """Drive the Windows build of ZelFreeKelvaro under Wine on a private X display.
 
-A WineSession is the Linux tests' session (tests/e2e/kelvaro_x.py: private
+A WineSession is the Linux tests' session (tests/harness/kelvaro_x.py: private
 Xvfb, real input through xdotool, screenshots) with the program started
 through tools/windows/wine-run.sh in a Wine prefix of the build folder that
 runs programs on Qt's windows platform. Wine shows each Windows window as an
@@ -23,29 +23,17 @@ import codecs
 import os
 import pwd
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import kelvaro_x as kx  # noqa: E402
-from kelvaro_x import Failure, expect, log  # noqa: E402
+import kelvaro_x as kx
+import settings_codec
+from kelvaro_x import Failure, expect, log
 
 # From the build's one statement of them (tests/windows/CMakeLists.txt).
 MAKER = os.environ["KELVARO_MAKER"]
 PROGRAM = kx.PROGRAM
 PROGRAM_KEY = "HKCU\\Software\\%s\\%s" % (MAKER, PROGRAM)
-# The section and the scrambled key of the one stored value (every code + 85).
-SECTION = "Settings"
-SCRAMBLED_KEY = "".join(chr(ord(c) + 85) for c in "Duration")
 # Wine names the Windows user after the Linux one.
 USER = pwd.getpwuid(os.getuid()).pw_name
-
-
-def scrambled(text):
-    return "".join(chr(ord(c) + 85) for c in text)
-
-
-def unscrambled(text):
-    return "".join(chr(ord(c) - 85) for c in text)
 
 
 class WineSession(kx.Session):
@@ -154,8 +142,8 @@ class WineSession(kx.Session):
         return values
 
     def set_value(self, day_text):
-        self.wine("reg", "add", PROGRAM_KEY + "\\" + SECTION, "/v", SCRAMBLED_KEY, "/d", scrambled(day_text),
-                  "/f")
+        self.wine("reg", "add", PROGRAM_KEY + "\\" + settings_codec.SECTION, "/v", settings_codec.STORED_KEY,
+                  "/d", settings_codec.encode(day_text), "/f")
 
 
 def exit_by_menu(s, p, win):

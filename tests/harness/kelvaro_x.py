@@ -1,7 +1,9 @@
 """Drive the real ZelFreeKelvaro on a private display, from outside.
 
 Shared by the end-to-end tests (tests/e2e), the screen-reader test
-(tests/a11y) and the fault tests (tests/faults). Everything the program sees
+(tests/a11y), the fault tests (tests/faults) and, with the program under
+Wine, the Windows tests (tests/windows); the tests' CMakeLists put this
+folder on PYTHONPATH. Everything the program sees
 is the test's own: display, session bus, HOME, config and runtime folders,
 and a stand-in browser (the BROWSER variable) that appends every address it
 is given to a file. On X, input goes in as real X events through xdotool and
