@@ -1,4 +1,4 @@
-"""Drive the real ZelFreeKelvaro on a private display, from outside.
+"""Drive the real program on a private display, from outside.
 
 Shared by the end-to-end tests (tests/e2e), the screen-reader test
 (tests/a11y), the fault tests (tests/faults) and, with the program under
@@ -965,7 +965,7 @@ def _make_removable(root):
 # -- the program's windows ---------------------------------------------------
 
 class Program:
-    """One running copy of ZelFreeKelvaro and the ways to find its windows."""
+    """One running copy of the program and the ways to find its windows."""
 
     def __init__(self, session, proc):
         self.s = session

@@ -1,4 +1,4 @@
-"""Drive the Windows build of ZelFreeKelvaro under Wine on a private X display.
+"""Drive the Windows build of the program under Wine on a private X display.
 
 A WineSession is the Linux tests' session (tests/harness/kelvaro_x.py: private
 Xvfb, real input through xdotool, screenshots) with the program started
