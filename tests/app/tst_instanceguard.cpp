@@ -369,8 +369,7 @@ void TestInstanceGuard::runtimeFolderOthersMayWriteIsPassedOver()
     const QString foreign = sessionFolder ? shared + QStringLiteral("/session") : standIn;
     QVERIFY(QDir().mkdir(foreign));
     QCOMPARE(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
-    QVERIFY(QFile::setPermissions(foreign, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(foreign, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
     const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     const QByteArray oldTemp = qgetenv("TMPDIR");
@@ -405,8 +404,8 @@ void TestInstanceGuard::runtimeFolderOthersMayWriteIsPassedOver()
     // lies open in the shared folder.
     QCOMPARE(::lstat(QFile::encodeName(foreign).constData(), &st), 0);
     QCOMPARE(st.st_uid, uid_t(65534));
-    for (const QFileInfo &entry : QDir(shared).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                             | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &entry :
+         QDir(shared).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         QVERIFY2(entry.isDir() && !entry.isSymLink(), qPrintable(entry.fileName()));
         QVERIFY2(entry.filePath() == foreign || entry.filePath() == folder, qPrintable(entry.fileName()));
     }

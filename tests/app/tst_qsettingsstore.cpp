@@ -48,8 +48,8 @@ public:
         m_mounted = QDir().mkpath(folder)
             && QProcess::execute(QStringLiteral("mount"),
                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                  QStringLiteral("size=%1,mode=0755").arg(pages * page),
-                                  QStringLiteral("kelvaro-test"), folder})
+                                  QStringLiteral("size=%1,mode=0755").arg(pages * page), QStringLiteral("kelvaro-test"),
+                                  folder})
                 == 0;
     }
     ~SmallFileSystem()
@@ -61,7 +61,8 @@ public:
 
     bool remountReadOnly() const
     {
-        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder})
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder})
             == 0;
     }
 
@@ -150,10 +151,8 @@ void TestQSettingsStore::writtenValueReadsBack_data()
 
     QTest::newRow("plain words") << QStringLiteral("Duration") << QStringLiteral("2026-12-12");
     // The scrambled key lies in 153..202 and scrambled dates in 130..142.
-    QTest::newRow("key codes 153 to 202, value codes 128 to 170")
-        << fromCodes(153, 202) << fromCodes(128, 170);
-    QTest::newRow("value with a comma stays one text")
-        << QStringLiteral("k") << QStringLiteral("a, b");
+    QTest::newRow("key codes 153 to 202, value codes 128 to 170") << fromCodes(153, 202) << fromCodes(128, 170);
+    QTest::newRow("value with a comma stays one text") << QStringLiteral("k") << QStringLiteral("a, b");
     QTest::newRow("value starting with @") << QStringLiteral("k") << QStringLiteral("@ByteArray(x)");
     QTest::newRow("value with line breaks") << QStringLiteral("k") << QStringLiteral("a\r\nb");
 }
@@ -199,14 +198,13 @@ void TestQSettingsStore::sectionsKeepValuesApart()
 void TestQSettingsStore::unwritableLocationFailsWrite_data()
 {
     // Both work even for root, unlike a folder without write permission.
-    QTest::addColumn<QString>("blocker");   // made as a plain file, empty for none
-    QTest::addColumn<QString>("folder");    // made as a folder, empty for none
+    QTest::addColumn<QString>("blocker"); // made as a plain file, empty for none
+    QTest::addColumn<QString>("folder");  // made as a folder, empty for none
     QTest::addColumn<QString>("settings");
 
     QTest::newRow("folder that cannot be made because a file has its name")
         << QStringLiteral("plain") << QString() << QStringLiteral("plain/sub/s.ini");
-    QTest::newRow("settings path taken by a folder")
-        << QString() << QStringLiteral("s.ini") << QStringLiteral("s.ini");
+    QTest::newRow("settings path taken by a folder") << QString() << QStringLiteral("s.ini") << QStringLiteral("s.ini");
 }
 
 void TestQSettingsStore::unwritableLocationFailsWrite()
@@ -304,8 +302,8 @@ void TestQSettingsStore::wrongKindAtAPathFailsWithoutWaiting_data()
     if (geteuid() == 0)
         QTest::newRow("old lock of another user") << QStringLiteral("foreign") << QStringLiteral("s.ini.lock") << true;
     else
-        QTest::newRow("old lock the user may not read") << QStringLiteral("unreadable")
-                                                       << QStringLiteral("s.ini.lock") << true;
+        QTest::newRow("old lock the user may not read")
+            << QStringLiteral("unreadable") << QStringLiteral("s.ini.lock") << true;
 #endif
 }
 
@@ -469,7 +467,8 @@ void TestQSettingsStore::failedSaveKeepsTheOldFile()
              saved ? QStringLiteral("new") : QStringLiteral("old"));
     if (saves >= 0)
         QCOMPARE(saved, saves == 1);
-    QStringList left = QDir(path(QStringLiteral("fs"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList left =
+        QDir(path(QStringLiteral("fs"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeAll(QStringLiteral("filler"));
     QCOMPARE(left, QStringList{QStringLiteral("s.ini")});
 #else

@@ -34,8 +34,8 @@ void TestSettingsCodec::encode_data()
 
     QTest::newRow("empty text") << QString() << QString();
     QTest::newRow("abc gives codes 182 183 184") << QStringLiteral("abc") << fromCodes({182, 183, 184});
-    QTest::newRow("the stored key's word") << QStringLiteral("Duration")
-                                           << fromCodes({153, 202, 199, 182, 201, 190, 196, 195});
+    QTest::newRow("the stored key's word")
+        << QStringLiteral("Duration") << fromCodes({153, 202, 199, 182, 201, 190, 196, 195});
     QTest::newRow("code 0 becomes 85") << fromCodes({0}) << fromCodes({85});
     QTest::newRow("code 170 is the last that fits") << fromCodes({170}) << fromCodes({255});
     QTest::newRow("code 171 is left out") << fromCodes({171}) << QString();
@@ -67,10 +67,8 @@ void TestSettingsCodec::decode_data()
     QTest::newRow("code 85 becomes 0") << fromCodes({85}) << fromCodes({0});
     QTest::newRow("code 255 becomes 170") << fromCodes({255}) << fromCodes({170});
     QTest::newRow("code 84 is left out") << fromCodes({84}) << QString();
-    QTest::newRow("plain ASCII below 85 is left out")
-        << QStringLiteral("2026-12-31") << QString();
-    QTest::newRow("letter above Latin-1 is left out")
-        << fromCodes({182, 0x0100, 183}) << QStringLiteral("ab");
+    QTest::newRow("plain ASCII below 85 is left out") << QStringLiteral("2026-12-31") << QString();
+    QTest::newRow("letter above Latin-1 is left out") << fromCodes({182, 0x0100, 183}) << QStringLiteral("ab");
 }
 
 void TestSettingsCodec::decode()

@@ -20,7 +20,10 @@ namespace {
 class StoreWatchingOpener final : public UrlOpener
 {
 public:
-    explicit StoreWatchingOpener(SettingsStore &store) : m_store(store) {}
+    explicit StoreWatchingOpener(SettingsStore &store)
+        : m_store(store)
+    {
+    }
     void open(const QString &address) override
     {
         opened << address;
@@ -61,10 +64,7 @@ struct Harness
         return settings.values.value(
             {QStringLiteral("Settings"), SettingsCodec::EncodeSetting(QStringLiteral("Duration"))});
     }
-    void run()
-    {
-        UpdateReminder(settings, clock, messages, pages).CheckUpdateReminder();
-    }
+    void run() { UpdateReminder(settings, clock, messages, pages).CheckUpdateReminder(); }
 
     MemorySettingsStore settings;
     FixedClock clock;
@@ -137,7 +137,7 @@ void TestUpdateReminder::isDue()
 void TestUpdateReminder::storedDateDecides_data()
 {
     QTest::addColumn<bool>("present");
-    QTest::addColumn<QString>("value");   // as found in the store
+    QTest::addColumn<QString>("value"); // as found in the store
     QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("writes");
 
@@ -151,7 +151,8 @@ void TestUpdateReminder::storedDateDecides_data()
     QTest::newRow("garbage") << true << SettingsCodec::EncodeSetting(QStringLiteral("not a date")) << false << false;
     QTest::newRow("short date of another locale")
         << true << SettingsCodec::EncodeSetting(QStringLiteral("12/12/26")) << false << false;
-    QTest::newRow("impossible day") << true << SettingsCodec::EncodeSetting(QStringLiteral("2026-02-30")) << false << false;
+    QTest::newRow("impossible day") << true << SettingsCodec::EncodeSetting(QStringLiteral("2026-02-30")) << false
+                                    << false;
     // Plain digits and dashes all lie below 85, so nothing is left after
     // unscrambling: the value counts as missing and is written afresh.
     QTest::newRow("date stored unscrambled") << true << QStringLiteral("2026-11-01") << false << true;
@@ -186,8 +187,9 @@ void TestUpdateReminder::questionTextAndCaption()
     const auto &box = h.messages.shown.first();
     QVERIFY(box.question);
     QCOMPARE(box.caption, QStringLiteral(KELVARO_TITLE));
-    QCOMPARE(box.text, QStringLiteral("There maybe an update to this software available\n"
-                                      "Do you want to check for an update?"));
+    QCOMPARE(box.text,
+             QStringLiteral("There maybe an update to this software available\n"
+                            "Do you want to check for an update?"));
 }
 
 void TestUpdateReminder::answer_data()
@@ -291,8 +293,8 @@ void TestUpdateReminder::dateTextRoundTripsUnderLocale_data()
 
     // Short date formats here use two-digit years (en_US, de_DE, hi_IN) or
     // digits above code 255 (ar_EG, fa_IR), or another calendar (th_TH).
-    for (const char *name : {"C", "en_US", "de_DE", "hi_IN", "ar_EG", "ar_SA", "fa_IR", "zh_CN",
-                             "zh_TW", "ja_JP", "th_TH", "he_IL"})
+    for (const char *name :
+         {"C", "en_US", "de_DE", "hi_IN", "ar_EG", "ar_SA", "fa_IR", "zh_CN", "zh_TW", "ja_JP", "th_TH", "he_IL"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -384,8 +386,8 @@ void TestUpdateReminder::realStoreWithDamagedFileAsksNothing()
     const QString path = dir.filePath(QStringLiteral(KELVARO_EXECUTABLE ".conf"));
     QSettingsStore settings(path);
     // Due for a question if the value were intact.
-    QVERIFY(settings.write(UpdateReminder::section(), UpdateReminder::storedKey(),
-                           scrambledDate(startDay.addDays(-30))));
+    QVERIFY(
+        settings.write(UpdateReminder::section(), UpdateReminder::storedKey(), scrambledDate(startDay.addDays(-30))));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

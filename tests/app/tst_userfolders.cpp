@@ -65,8 +65,8 @@ void TestUserFolders::reachable_data()
     QTest::addColumn<bool>("reachable");
     QTest::newRow("plain home") << QByteArray("/home/ann") << QByteArray() << true;
     QTest::newRow("Latin-1 home") << QByteArray("/home/Andr\xe9") << QByteArray() << false;
-    QTest::newRow("Latin-1 home, own folder elsewhere") << QByteArray("/home/Andr\xe9") << QByteArray("/srv/ann")
-                                                        << true;
+    QTest::newRow("Latin-1 home, own folder elsewhere")
+        << QByteArray("/home/Andr\xe9") << QByteArray("/srv/ann") << true;
     QTest::newRow("own folder in Latin-1") << QByteArray("/home/ann") << QByteArray("/srv/Andr\xe9") << false;
     // A relative folder counts for nothing: HOME decides.
     QTest::newRow("relative own folder") << QByteArray("/home/Andr\xe9") << QByteArray("conf") << false;

@@ -39,8 +39,8 @@ QString registryValue(const wchar_t *key, const QString &name, REGSAM view = 0)
     wchar_t buffer[512];
     DWORD size = sizeof buffer;
     DWORD type = 0;
-    result = RegGetValueW(handle, nullptr, reinterpret_cast<const wchar_t *>(name.utf16()), RRF_RT_ANY, &type,
-                          buffer, &size);
+    result = RegGetValueW(handle, nullptr, reinterpret_cast<const wchar_t *>(name.utf16()), RRF_RT_ANY, &type, buffer,
+                          &size);
     RegCloseKey(handle);
     if (result != ERROR_SUCCESS || type != REG_SZ)
         return QStringLiteral("<none: error %1, type %2>").arg(result).arg(type);
@@ -149,7 +149,8 @@ void TestWindowsPlaces::lockIsInLocalApplicationData()
     QVERIFY(!localData.isEmpty());
     // Not the roaming profile and not the profile's root.
     QVERIFY2(localData.endsWith(QStringLiteral("/AppData/Local"), Qt::CaseInsensitive), qPrintable(localData));
-    QCOMPARE(InstanceGuard::defaultLockFilePath(), localData + u'/' + maker + QStringLiteral("/" KELVARO_EXECUTABLE ".lock"));
+    QCOMPARE(InstanceGuard::defaultLockFilePath(),
+             localData + u'/' + maker + QStringLiteral("/" KELVARO_EXECUTABLE ".lock"));
 
     InstanceGuard guard;
     QVERIFY(guard.tryAcquire());

@@ -75,8 +75,8 @@ QString sendable(const QString &text)
 bool unreservedOrEscape(QChar ch)
 {
     const char16_t c = ch.unicode();
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'
-        || c == u'.' || c == u'_' || c == u'~' || c == u'%';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'
+        || c == u'_' || c == u'~' || c == u'%';
 }
 
 bool isUpperHex(QChar ch)
@@ -190,8 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ReferralFields fields = fieldsFrom(data, size);
     checkAddress(fields);
     checkAddress(TellAFriend::trimSpaces(fields));
-    for (const QString &text : {fields.ReferrerName, fields.ReferrerEmail, fields.ReferralMessage, fields.FriendName,
-                                fields.FriendEmail})
+    for (const QString &text :
+         {fields.ReferrerName, fields.ReferrerEmail, fields.ReferralMessage, fields.FriendName, fields.FriendEmail})
         checkTrim(text);
     checkChecks(fields);
     return 0;

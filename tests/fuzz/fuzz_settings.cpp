@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int year = int(int16_t(uint16_t(data[0]) | uint16_t(data[1]) << 8));
         checkDate(QDate(year, 1 + data[2] % 12, 1 + data[3] % 31));
         const qint64 julianDay = qint64(uint32_t(data[2]) | uint32_t(data[3]) << 8 | uint32_t(data[4]) << 16
-                                        | uint32_t(data[5]) << 24) - 0x7fffffff;
+                                        | uint32_t(data[5]) << 24)
+            - 0x7fffffff;
         checkDate(QDate::fromJulianDay(julianDay));
     }
     return 0;

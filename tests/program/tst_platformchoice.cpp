@@ -19,12 +19,12 @@ void TestPlatformChoice::preferred_data()
     QTest::addColumn<QByteArray>("x11");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("Wayland with XWayland: X first") << QByteArray() << QByteArray("wayland-0") << QByteArray(":0")
-                                                   << QByteArray("xcb;wayland");
-    QTest::newRow("the user chose Wayland") << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0")
-                                            << QByteArray();
-    QTest::newRow("the user chose offscreen") << QByteArray("offscreen") << QByteArray("wayland-0")
-                                              << QByteArray(":1") << QByteArray();
+    QTest::newRow("Wayland with XWayland: X first")
+        << QByteArray() << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("xcb;wayland");
+    QTest::newRow("the user chose Wayland")
+        << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray();
+    QTest::newRow("the user chose offscreen")
+        << QByteArray("offscreen") << QByteArray("wayland-0") << QByteArray(":1") << QByteArray();
     QTest::newRow("Wayland only") << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray();
     QTest::newRow("X only") << QByteArray() << QByteArray() << QByteArray(":0") << QByteArray();
     QTest::newRow("neither (Windows)") << QByteArray() << QByteArray() << QByteArray() << QByteArray();

@@ -131,7 +131,8 @@ void TestStartup::reminderComesBeforeTheMainWindow()
     QVERIFY(!mainShownDuringQuestion);
     QVERIFY(rig.app.forms->frmMain().isVisible());
     QCOMPARE(rig.app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=download-web-page")});
+             QStringList{
+                 QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=download-web-page")});
 }
 
 void TestStartup::secondCopyIsRefused()
@@ -152,7 +153,7 @@ void TestStartup::secondCopyIsRefused()
     QCOMPARE(rig.app.processEnd.exitCodes, QList<int>{0});
     QVERIFY(!rig.app.forms->isMainLoaded());
     QCOMPARE(rig.store.reads + rig.store.writes, 0); // nothing after the guard ran
-    QVERIFY(firstCopy.isHeld()); // the running copy is not touched
+    QVERIFY(firstCopy.isHeld());                     // the running copy is not touched
 }
 
 void TestStartup::offerChoice_data()
@@ -179,8 +180,8 @@ void TestStartup::offerChoice()
     rig.startup.StartProgram();
     QCOMPARE(int(rig.coBrand.intCoBrandRandomNumber()), n);
     MainWindow &main = rig.app.forms->frmMain();
-    QCOMPARE(frontOffer(main), coBrandInFront ? static_cast<QWidget *>(main.lblCobrand())
-                                              : static_cast<QWidget *>(main.lblFullBrand()));
+    QCOMPARE(frontOffer(main),
+             coBrandInFront ? static_cast<QWidget *>(main.lblCobrand()) : static_cast<QWidget *>(main.lblFullBrand()));
 }
 
 QTEST_MAIN(TestStartup)

@@ -33,7 +33,8 @@ void TestPause::deliversEventsWhileWaiting()
 {
     bool posted = false;
     bool timer = false;
-    QMetaObject::invokeMethod(this, [&posted] { posted = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&posted] { posted = true; }, Qt::QueuedConnection);
     QTimer::singleShot(200, this, [&timer] { timer = true; });
     Pause(1);
     QVERIFY(posted);
@@ -51,7 +52,8 @@ void TestPause::nothingOrLessReturnsAtOnce()
 {
     QFETCH(int, seconds);
     bool delivered = false;
-    QMetaObject::invokeMethod(this, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&delivered] { delivered = true; }, Qt::QueuedConnection);
     Pause(seconds);
     QVERIFY(!delivered);
     QCoreApplication::processEvents(); // leave no event behind for the next row

@@ -12,8 +12,10 @@ namespace {
 // The texts of a row, with the field each came from, for messages.
 QList<std::pair<const char *, QString>> texts(const TileRecord &row)
 {
-    return {{"name", row.TileName}, {"English name", row.TileEnglishName},
-            {"Chinese character", row.TileChineseCharacter}, {"description", row.TileDescription}};
+    return {{"name", row.TileName},
+            {"English name", row.TileEnglishName},
+            {"Chinese character", row.TileChineseCharacter},
+            {"description", row.TileDescription}};
 }
 
 QByteArray where(int number, const char *field, const QString &text)
@@ -51,24 +53,32 @@ void TestTileCatalogue::sampleRows_data()
     QTest::addColumn<QString>("chineseCharacter");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("01 first row") << 1 << u"4 Bamboo"_s << u"Carp"_s << u"Li"_s
+    QTest::newRow("01 first row")
+        << 1 << u"4 Bamboo"_s << u"Carp"_s << u"Li"_s
         << u"This tile signifies a long life and happiness. Recovery from sickness is also signified. Peace is on the cards and you will be able to overcome all problems."_s;
-    QTest::newRow("05 apostrophe in the character") << 5 << u"1 Bamboo"_s << u"Peacock"_s << u"K'ung"_s
+    QTest::newRow("05 apostrophe in the character")
+        << 5 << u"1 Bamboo"_s << u"Peacock"_s << u"K'ung"_s
         << u"This tile represents a peacock, a symbol of beauty. This tile indicates success and a probable change in the direction you are going in."_s;
-    QTest::newRow("07 description ends in a blank") << 7 << u"7 Bamboo"_s << u"Tortoise"_s << u"Kuei"_s
+    QTest::newRow("07 description ends in a blank")
+        << 7 << u"7 Bamboo"_s << u"Tortoise"_s << u"Kuei"_s
         << u"The result will be achieved through patience. This tile also means 'knowledge'. "_s;
-    QTest::newRow("23 character ends in a blank") << 23 << u"1 Circle"_s << u"Pearl"_s << u"Chu "_s
+    QTest::newRow("23 character ends in a blank")
+        << 23 << u"1 Circle"_s << u"Pearl"_s << u"Chu "_s
         << u"This tile stands for luxury and a love for the better things in life."_s;
-    QTest::newRow("24 name ends in a blank") << 24 << u"3 Circle "_s << u"Phoenix"_s << u"Feng"_s
+    QTest::newRow("24 name ends in a blank")
+        << 24 << u"3 Circle "_s << u"Phoenix"_s << u"Feng"_s
         << u"This tile signifies happiness and prosperity. Something good may happen soon."_s;
-    QTest::newRow("26 'mea' kept as it is") << 26 << u"8 Circle"_s << u"Tiger"_s << u"Hu"_s
+    QTest::newRow("26 'mea' kept as it is")
+        << 26 << u"8 Circle"_s << u"Tiger"_s << u"Hu"_s
         << u"This tile represents aggression. This may also mea something to do with officers and bureaucrats."_s;
-    QTest::newRow("31 no blank after Chu") << 31 << u"Flowers Bamboo"_s << u"Flowers Bamboo"_s << u"Chu"_s
+    QTest::newRow("31 no blank after Chu")
+        << 31 << u"Flowers Bamboo"_s << u"Flowers Bamboo"_s << u"Chu"_s
         << u"This is indicative of activities related to writing and scholarly interests."_s;
-    QTest::newRow("32 u-umlaut") << 32 << u"Flowers Chrysanthemum"_s << u"Flowers Chrysanthemum"_s << u"Ch\u00FC"_s
+    QTest::newRow("32 u-umlaut")
+        << 32 << u"Flowers Chrysanthemum"_s << u"Flowers Chrysanthemum"_s << u"Ch\u00FC"_s
         << u"This indicates a time of leisure and social activities. This is the time to take it cool and have fun."_s;
     QTest::newRow("42 last row") << 42 << u"Wind West"_s << u"Wind West"_s << u"Hsi"_s
-        << u"This may represent obstacles in life, business or relationships."_s;
+                                 << u"This may represent obstacles in life, business or relationships."_s;
 }
 
 void TestTileCatalogue::sampleRows()
@@ -138,13 +148,17 @@ void TestTileCatalogue::trailingBlanksOnlyWhereTheCatalogueHasThem()
 // flower, 35-38 season, 39-42 wind: the group shows in the name alone.
 void TestTileCatalogue::groupsFollowTheirOrder()
 {
-    const struct { int last; QString mark; } groups[] = {
-        {9, u"Bamboo"_s}, {18, u"Wan (Character)"_s}, {27, u"Circle"_s}, {30, u"Dragon"_s},
-        {34, u"Flowers "_s}, {38, u"Seasons "_s}, {42, u"Wind "_s}};
+    const struct
+    {
+        int last;
+        QString mark;
+    } groups[] = {{9, u"Bamboo"_s},    {18, u"Wan (Character)"_s}, {27, u"Circle"_s}, {30, u"Dragon"_s},
+                  {34, u"Flowers "_s}, {38, u"Seasons "_s},        {42, u"Wind "_s}};
     int n = 1;
     for (const auto &group : groups) {
         for (; n <= group.last; ++n)
-            QVERIFY2(TileCatalogue::row(n).TileName.contains(group.mark), where(n, "name", TileCatalogue::row(n).TileName));
+            QVERIFY2(TileCatalogue::row(n).TileName.contains(group.mark),
+                     where(n, "name", TileCatalogue::row(n).TileName));
     }
     QCOMPARE(n - 1, TileCatalogue::Count);
 }

@@ -10,7 +10,8 @@
 class ScriptedMessageBoxes final : public MessageBoxes
 {
 public:
-    struct Shown {
+    struct Shown
+    {
         Icon icon;
         QString caption;
         QString text;

@@ -114,13 +114,20 @@ void TestAccessibility::linksArePressableLinks_data()
     QTest::addColumn<AppWindow>("which");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("page");
-    QTest::newRow("main forum") << AppWindow::Main << "Label61" << "home-page";
-    QTest::newRow("main offer in front") << AppWindow::Main << "lblFullBrand" << "fully-branded";
-    QTest::newRow("reading forum") << AppWindow::Display << "Label61" << "home-page";
-    QTest::newRow("reading offer") << AppWindow::Display << "lblFullBrand" << "fully-branded";
-    QTest::newRow("about home page") << AppWindow::About << "lblHomePage" << "home-page";
-    QTest::newRow("about details") << AppWindow::About << "lblCoBrand" << "fully-branded";
-    QTest::newRow("exit screen software site") << AppWindow::ExitScreen << "lblGoToHome" << "orrinsoftwares";
+    QTest::newRow("main forum") << AppWindow::Main << "Label61"
+                                << "home-page";
+    QTest::newRow("main offer in front") << AppWindow::Main << "lblFullBrand"
+                                         << "fully-branded";
+    QTest::newRow("reading forum") << AppWindow::Display << "Label61"
+                                   << "home-page";
+    QTest::newRow("reading offer") << AppWindow::Display << "lblFullBrand"
+                                   << "fully-branded";
+    QTest::newRow("about home page") << AppWindow::About << "lblHomePage"
+                                     << "home-page";
+    QTest::newRow("about details") << AppWindow::About << "lblCoBrand"
+                                   << "fully-branded";
+    QTest::newRow("exit screen software site") << AppWindow::ExitScreen << "lblGoToHome"
+                                               << "orrinsoftwares";
 }
 
 void TestAccessibility::linksArePressableLinks()
@@ -157,8 +164,7 @@ void TestAccessibility::onlyTheOfferInFrontIsExposed()
     QVERIFY(hiddenFromReaders(main.lblFullBrand()));
     // What is seen and clicked stays as it was: both lie there, one in front.
     QVERIFY(main.lblFullBrand()->isVisible());
-    QCOMPARE(main.lblCobrand()->parentWidget()->childAt(main.lblCobrand()->geometry().center()),
-             main.lblCobrand());
+    QCOMPARE(main.lblCobrand()->parentWidget()->childAt(main.lblCobrand()->geometry().center()), main.lblCobrand());
     QVERIFY(press(main.lblCobrand()));
     QVERIFY(app.opener.opened.value(0).endsWith(QStringLiteral("?page=co-brand")));
 
@@ -346,10 +352,14 @@ void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("name") << "txtName" << "Your Name";
-    QTest::newRow("email") << "txtEmail" << "Your Email Address";
-    QTest::newRow("friend's email") << "txtFriendEmail" << "Friend's Email Address";
-    QTest::newRow("friend's name") << "txtFriendName" << "Friend's Name";
+    QTest::newRow("name") << "txtName"
+                          << "Your Name";
+    QTest::newRow("email") << "txtEmail"
+                           << "Your Email Address";
+    QTest::newRow("friend's email") << "txtFriendEmail"
+                                    << "Friend's Email Address";
+    QTest::newRow("friend's name") << "txtFriendName"
+                                   << "Friend's Name";
 }
 
 void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes()

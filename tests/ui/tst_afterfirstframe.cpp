@@ -46,10 +46,13 @@ void TestAfterFirstFrame::runsOnceAfterTheFirstFrame()
     int runs = 0;
     bool paintedBefore = false;
     // A limit far beyond the test's patience: only the frame can start it.
-    AfterFirstFrame after(&window, [&] {
-        ++runs;
-        paintedBefore = window.windowHandle() && window.windowHandle()->isExposed();
-    }, 1h);
+    AfterFirstFrame after(
+        &window,
+        [&] {
+            ++runs;
+            paintedBefore = window.windowHandle() && window.windowHandle()->isExposed();
+        },
+        1h);
     QCoreApplication::processEvents();
     QCOMPARE(runs, 0); // nothing before the window is shown
 
@@ -74,7 +77,8 @@ void TestAfterFirstFrame::runsAtTheTimeLimitWhenNoFrameComes()
 {
     QWidget window; // never shown, so never painted
     int runs = 0;
-    AfterFirstFrame after(&window, [&] { ++runs; }, 50ms);
+    AfterFirstFrame after(
+        &window, [&] { ++runs; }, 50ms);
     QTRY_COMPARE(runs, 1);
     QVERIFY(after.hasRun());
     // A frame that comes after the limit starts nothing more.
@@ -90,7 +94,8 @@ void TestAfterFirstFrame::runNowRunsItOnce()
 {
     int runs = 0;
     auto *window = new QWidget;
-    AfterFirstFrame after(window, [&] { ++runs; }, 1h);
+    AfterFirstFrame after(
+        window, [&] { ++runs; }, 1h);
     after.runNow();
     QCOMPARE(runs, 1);
     window->show(); // a frame after the work ran changes nothing

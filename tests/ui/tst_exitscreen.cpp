@@ -254,8 +254,8 @@ void TestExitScreen::spaceGettingIntoAnEmailBox_data()
 
     QTest::newRow("pasted space inside") << QStringLiteral("paste") << QStringLiteral("ann @example.de") << true;
     QTest::newRow("pasted tab inside") << QStringLiteral("paste") << QStringLiteral("ann\t@example.de") << true;
-    QTest::newRow("pasted blanks at the ends") << QStringLiteral("paste") << QStringLiteral(" ann@example.de \n")
-                                               << false;
+    QTest::newRow("pasted blanks at the ends")
+        << QStringLiteral("paste") << QStringLiteral(" ann@example.de \n") << false;
     QTest::newRow("dropped space inside") << QStringLiteral("drop") << QStringLiteral("ann@exam ple.de") << true;
     QTest::newRow("composed space inside") << QStringLiteral("compose") << QStringLiteral("ann@ example.de") << true;
 }
@@ -340,8 +340,7 @@ void TestExitScreen::submitSendsWhatWasTyped()
     QCOMPARE(fields.value(QStringLiteral("taf3")), QStringLiteral("Your Message\r\n"));
     QCOMPARE(fields.value(QStringLiteral("taf4")), QStringLiteral("Zoë"));
     QCOMPARE(fields.value(QStringLiteral("taf5")), QStringLiteral("zoe@example.org"));
-    QCOMPARE(fields.value(QStringLiteral("taf6")),
-             QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/"));
+    QCOMPARE(fields.value(QStringLiteral("taf6")), QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/"));
     QVERIFY(screen.isVisible()); // nothing else happens
     QCOMPARE(box(screen, "txtName")->text(), QStringLiteral("  Tom & Jerry "));
 }
@@ -349,7 +348,7 @@ void TestExitScreen::submitSendsWhatWasTyped()
 void TestExitScreen::boxesTakeNoMoreThanTheirLimit_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("before");   // the text left of the caret
+    QTest::addColumn<QString>("before"); // the text left of the caret
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("expected"); // the whole text afterwards
 
@@ -421,7 +420,8 @@ void TestExitScreen::softwareSiteLink()
     screen.show();
     QTest::mouseClick(screen.findChild<QLabel *>(QStringLiteral("lblGoToHome")), Qt::LeftButton);
     QCOMPARE(app.opener.opened,
-             QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=orrinsoftwares")});
+             QStringList{
+                 QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=orrinsoftwares")});
 }
 
 void TestExitScreen::tabOrder()
@@ -434,8 +434,8 @@ void TestExitScreen::tabOrder()
 
     // Tab goes round the controls that are seen, again and again; the
     // message box below the frame's visible area is not one of them.
-    const QStringList round = {"Check1", "picExitScreenIcon", "txtName", "cmdSubmit", "txtEmail",
-                               "txtFriendEmail", "txtFriendName", "cmdClose"};
+    const QStringList round = {"Check1",   "picExitScreenIcon", "txtName",       "cmdSubmit",
+                               "txtEmail", "txtFriendEmail",    "txtFriendName", "cmdClose"};
     QStringList visited;
     for (int i = 0; i < 2 * round.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -88,7 +88,8 @@ void TestFlatPanel::outlineShowsOnEverySide()
     // Clear of the corners.
     const int inset = 2 * band + 1;
 
-    struct Edge {
+    struct Edge
+    {
         const char *name;
         bool horizontal;
         int first, last;

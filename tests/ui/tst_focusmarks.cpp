@@ -34,7 +34,8 @@ double contrast(QRgb a, QRgb b)
     return x > y ? x / y : y / x;
 }
 
-struct Mark {
+struct Mark
+{
     int changed = 0; // pixels that the focus changed
     int edge = 0;    // of those, the ones next to an unchanged pixel: the mark's outline
     int strong = 0;  // of those, the ones at 3:1 or more against every unchanged neighbour

@@ -22,7 +22,8 @@
 
 namespace {
 
-struct Control {
+struct Control
+{
     QString path;
     QRect place; // in the window's coordinates
     bool visible;
@@ -42,7 +43,8 @@ QString pathOf(const QWidget *widget, const QWidget *window)
 
 // Every control of the window where it sits, menu items included, and its
 // picture.
-struct Layout {
+struct Layout
+{
     QList<Control> controls;
     QImage picture;
     QList<Qt::LayoutDirection> directions;
@@ -161,8 +163,12 @@ void TestLanguages::standardButtonsSpeakTheLanguage_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("yes");
     QTest::addColumn<QString>("no");
-    QTest::newRow("German") << "de_DE" << "Ja" << "Nein";
-    QTest::newRow("French") << "fr_FR" << "Oui" << "Non";
+    QTest::newRow("German") << "de_DE"
+                            << "Ja"
+                            << "Nein";
+    QTest::newRow("French") << "fr_FR"
+                            << "Oui"
+                            << "Non";
     QTest::newRow("Japanese") << "ja_JP" << QStringLiteral("はい(Y)") << QStringLiteral("いいえ(N)");
     QTest::newRow("Arabic") << "ar_EG" << QStringLiteral("نعم") << QStringLiteral("لا");
 }
@@ -247,10 +253,17 @@ void TestLanguages::windowsKeepTheirPlacesRightToLeft()
         const Control &d = designed.controls[i];
         const Control &t = translated.controls[i];
         QCOMPARE(t.path, d.path);
-        QVERIFY2(t == d, qPrintable(QStringLiteral("%1 sits at %2,%3 %4x%5, designed at %6,%7 %8x%9")
-                                        .arg(t.path)
-                                        .arg(t.place.x()).arg(t.place.y()).arg(t.place.width()).arg(t.place.height())
-                                        .arg(d.place.x()).arg(d.place.y()).arg(d.place.width()).arg(d.place.height())));
+        QVERIFY2(t == d,
+                 qPrintable(QStringLiteral("%1 sits at %2,%3 %4x%5, designed at %6,%7 %8x%9")
+                                .arg(t.path)
+                                .arg(t.place.x())
+                                .arg(t.place.y())
+                                .arg(t.place.width())
+                                .arg(t.place.height())
+                                .arg(d.place.x())
+                                .arg(d.place.y())
+                                .arg(d.place.width())
+                                .arg(d.place.height())));
     }
     for (Qt::LayoutDirection direction : translated.directions)
         QCOMPARE(direction, Qt::LeftToRight);

@@ -56,13 +56,29 @@ void TestMenus::menuTree_data()
     QTest::addColumn<bool>("reading");
     QTest::addColumn<QStringList>("tree");
     QTest::newRow("main window") << false
-                                 << QStringList{"&File", "  E&xit", "&Help", "  &Online Help", "  &Visit Us Online",
-                                                "  -", "  Check for Software &Update", "  -", "  &About Software",
-                                                "&Donate", "Make Money &Online (off)"};
+                                 << QStringList{"&File",
+                                                "  E&xit",
+                                                "&Help",
+                                                "  &Online Help",
+                                                "  &Visit Us Online",
+                                                "  -",
+                                                "  Check for Software &Update",
+                                                "  -",
+                                                "  &About Software",
+                                                "&Donate",
+                                                "Make Money &Online (off)"};
     QTest::newRow("reading window") << true
-                                    << QStringList{"&File", "  &Back", "  E&xit", "&Help", "  &Online Help",
-                                                   "  &Visit Us Online", "  -", "  &Check for Software Update",
-                                                   "  -", "  &About Software", "&Donate",
+                                    << QStringList{"&File",
+                                                   "  &Back",
+                                                   "  E&xit",
+                                                   "&Help",
+                                                   "  &Online Help",
+                                                   "  &Visit Us Online",
+                                                   "  -",
+                                                   "  &Check for Software Update",
+                                                   "  -",
+                                                   "  &About Software",
+                                                   "&Donate",
                                                    "Make Money &Online (off)"};
 }
 
@@ -71,7 +87,7 @@ void TestMenus::menuTree()
     QFETCH(bool, reading);
     TestApp app;
     KelvaroWindow *window = reading ? static_cast<KelvaroWindow *>(&app.forms->frmDisplay())
-                                  : static_cast<KelvaroWindow *>(&app.forms->frmMain());
+                                    : static_cast<KelvaroWindow *>(&app.forms->frmMain());
     QTEST(describe(window->menuBar()), "tree");
 }
 
@@ -83,15 +99,23 @@ void TestMenus::itemDoesItsJob_data()
 
     for (bool reading : {false, true}) {
         const char *w = reading ? "reading" : "main";
-        QTest::addRow("%s online help", w) << reading << "mnuOnline" << "help-web-page";
-        QTest::addRow("%s visit us", w) << reading << "mnuVisit" << "home-page";
-        QTest::addRow("%s update", w) << reading << "mnuUpdate" << "download-web-page";
-        QTest::addRow("%s donate", w) << reading << "mnuDonate" << "donate";
-        QTest::addRow("%s make money", w) << reading << "mkmoney" << "fully-branded";
-        QTest::addRow("%s about", w) << reading << "mnuAbout" << "<about box>";
-        QTest::addRow("%s exit", w) << reading << "mnuExit" << "<exit screen>";
+        QTest::addRow("%s online help", w) << reading << "mnuOnline"
+                                           << "help-web-page";
+        QTest::addRow("%s visit us", w) << reading << "mnuVisit"
+                                        << "home-page";
+        QTest::addRow("%s update", w) << reading << "mnuUpdate"
+                                      << "download-web-page";
+        QTest::addRow("%s donate", w) << reading << "mnuDonate"
+                                      << "donate";
+        QTest::addRow("%s make money", w) << reading << "mkmoney"
+                                          << "fully-branded";
+        QTest::addRow("%s about", w) << reading << "mnuAbout"
+                                     << "<about box>";
+        QTest::addRow("%s exit", w) << reading << "mnuExit"
+                                    << "<exit screen>";
     }
-    QTest::newRow("reading back") << true << "mnuFileBack" << "<main window>";
+    QTest::newRow("reading back") << true << "mnuFileBack"
+                                  << "<main window>";
 }
 
 void TestMenus::itemDoesItsJob()
@@ -105,7 +129,7 @@ void TestMenus::itemDoesItsJob()
     if (reading)
         main.cmdFindMajong_Click();
     KelvaroWindow *window = reading ? static_cast<KelvaroWindow *>(&app.forms->frmDisplay())
-                                  : static_cast<KelvaroWindow *>(&main);
+                                    : static_cast<KelvaroWindow *>(&main);
     auto *action = window->findChild<QAction *>(item);
     QVERIFY(action);
 
@@ -134,7 +158,8 @@ void TestMenus::itemDoesItsJob()
         QVERIFY(app.forms->frmExitScreen().isHidden());
     } else {
         QCOMPARE(app.opener.opened,
-                 QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=") + outcome});
+                 QStringList{QStringLiteral(KELVARO_TEST_SITE_BASE "/" KELVARO_SITE_FOLDER "/ssd.php?page=")
+                             + outcome});
         QVERIFY(window->isVisible()); // opening a page changes nothing on screen
     }
 }

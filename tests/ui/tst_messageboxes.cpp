@@ -16,7 +16,8 @@ namespace {
 
 enum class Scene { ExitScreenActive, ExitScreenNotActive, MainActive, NoWindow };
 
-struct Seen {
+struct Seen
+{
     bool shown = false;
     QPointer<QWidget> owner;
     bool onTop = false;

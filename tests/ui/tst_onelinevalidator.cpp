@@ -29,8 +29,8 @@ void TestOneLineValidator::reworksTextAndCaret_data()
     QTest::newRow("line end after") << QStringLiteral("ann@example.de\n") << 15 << QStringLiteral("ann@example.de")
                                     << 14;
     QTest::newRow("tab inside") << QStringLiteral("Bob\tJones") << 9 << QStringLiteral("Bob Jones") << 9;
-    QTest::newRow("line ends around, a space kept") << QStringLiteral("\n bob@example.org\r\n") << 19
-                                                    << QStringLiteral(" bob@example.org") << 16;
+    QTest::newRow("line ends around, a space kept")
+        << QStringLiteral("\n bob@example.org\r\n") << 19 << QStringLiteral(" bob@example.org") << 16;
     // One space for a whole run, whatever it holds.
     QTest::newRow("blank line inside") << QStringLiteral("a\r\n\r\nb") << 6 << QStringLiteral("a b") << 3;
     QTest::newRow("spaces next to a run stay") << QStringLiteral("a \t b") << 0 << QStringLiteral("a   b") << 0;
@@ -53,12 +53,12 @@ void TestOneLineValidator::reworksTextAndCaret_data()
     QTest::newRow("zero-width space and byte-order mark inside")
         << QStringLiteral(u"ann\u200B@exa\uFEFFmple.org") << 17 << QStringLiteral("ann@example.org") << 15;
     QTest::newRow("only format characters") << QStringLiteral(u"\u200B\u200E\u2060") << 2 << QString() << 0;
-    QTest::newRow("tag characters beyond the BMP") << QStringLiteral(u"a\U000E0041\U000E007Fb") << 6
-                                                   << QStringLiteral("ab") << 2;
+    QTest::newRow("tag characters beyond the BMP")
+        << QStringLiteral(u"a\U000E0041\U000E007Fb") << 6 << QStringLiteral("ab") << 2;
     QTest::newRow("caret on a format character") << QStringLiteral(u"ab\u200Bcd") << 2 << QStringLiteral("abcd") << 2;
     // A format character between two line ends joins their runs.
-    QTest::newRow("format character inside a run") << QStringLiteral(u"a\n\u200D\nb") << 5 << QStringLiteral("a b")
-                                                   << 3;
+    QTest::newRow("format character inside a run")
+        << QStringLiteral(u"a\n\u200D\nb") << 5 << QStringLiteral("a b") << 3;
 }
 
 void TestOneLineValidator::reworksTextAndCaret()

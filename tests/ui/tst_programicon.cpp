@@ -23,8 +23,8 @@ QString themeIcon(int size)
 // How much of each of 4 x 4 cells the icon covers, 0 to 1.
 QList<double> outline(const QImage &icon)
 {
-    const QImage alpha = icon.convertToFormat(QImage::Format_ARGB32).scaled(4, 4, Qt::IgnoreAspectRatio,
-                                                                             Qt::SmoothTransformation);
+    const QImage alpha =
+        icon.convertToFormat(QImage::Format_ARGB32).scaled(4, 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QList<double> cells;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)

@@ -24,19 +24,19 @@ void TestPromptBox::enteredTextOfAPrompt_data()
     QTest::addColumn<int>("enteredPos");
 
     const QString name = QStringLiteral("Your Name");
-    QTest::newRow("pasted after the prompt") << name << 9 << 9 << true << QStringLiteral("Your NameAnn Smith") << 18
-                                             << QStringLiteral("Ann Smith") << 9;
+    QTest::newRow("pasted after the prompt")
+        << name << 9 << 9 << true << QStringLiteral("Your NameAnn Smith") << 18 << QStringLiteral("Ann Smith") << 9;
     QTest::newRow("pasted inside it") << name << 4 << 4 << true << QStringLiteral("YourAnn Name") << 7
                                       << QStringLiteral("Ann") << 3;
     // The new text repeats letters of the prompt next to where it lands.
-    QTest::newRow("repeating the prompt's end") << name << 9 << 9 << true << QStringLiteral("Your Nameame") << 12
-                                                << QStringLiteral("ame") << 3;
-    QTest::newRow("repeating across the caret") << QStringLiteral("ab") << 1 << 1 << true << QStringLiteral("abab")
-                                                << 3 << QStringLiteral("ba") << 2;
-    QTest::newRow("over the whole prompt selected") << name << 0 << 9 << true << QStringLiteral("Yolanda") << 7
-                                                    << QStringLiteral("Yolanda") << 7;
-    QTest::newRow("over a part selected") << name << 5 << 9 << true << QStringLiteral("Your Ned") << 8
-                                          << QStringLiteral("Ned") << 3;
+    QTest::newRow("repeating the prompt's end")
+        << name << 9 << 9 << true << QStringLiteral("Your Nameame") << 12 << QStringLiteral("ame") << 3;
+    QTest::newRow("repeating across the caret")
+        << QStringLiteral("ab") << 1 << 1 << true << QStringLiteral("abab") << 3 << QStringLiteral("ba") << 2;
+    QTest::newRow("over the whole prompt selected")
+        << name << 0 << 9 << true << QStringLiteral("Yolanda") << 7 << QStringLiteral("Yolanda") << 7;
+    QTest::newRow("over a part selected")
+        << name << 5 << 9 << true << QStringLiteral("Your Ned") << 8 << QStringLiteral("Ned") << 3;
     QTest::newRow("backspace") << name << 9 << 9 << true << QStringLiteral("Your Nam") << 8 << QString() << 0;
     QTest::newRow("delete") << name << 0 << 0 << true << QStringLiteral("our Name") << 0 << QString() << 0;
     // A whole text set: an insertion at an offset keeps only what came in,
@@ -45,9 +45,9 @@ void TestPromptBox::enteredTextOfAPrompt_data()
                                            << QStringLiteral("BobFriend's Name") << 16 << QStringLiteral("Bob") << 3;
     QTest::newRow("inserted at the end") << name << 9 << 9 << false << QStringLiteral("Your NameBob") << 12
                                          << QStringLiteral("Bob") << 3;
-    QTest::newRow("set, sharing the prompt's ends") << QStringLiteral("Your Email Address") << 18 << 18 << false
-                                                    << QStringLiteral("jo@your-address") << 15
-                                                    << QStringLiteral("jo@your-address") << 15;
+    QTest::newRow("set, sharing the prompt's ends")
+        << QStringLiteral("Your Email Address") << 18 << 18 << false << QStringLiteral("jo@your-address") << 15
+        << QStringLiteral("jo@your-address") << 15;
     QTest::newRow("set to a part of it") << name << 9 << 9 << false << QStringLiteral("Your") << 4
                                          << QStringLiteral("Your") << 4;
     QTest::newRow("set empty") << name << 9 << 9 << false << QString() << 0 << QString() << 0;

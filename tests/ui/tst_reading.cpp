@@ -373,8 +373,9 @@ void TestReading::menuDuringThePauseRunsFirst()
     main.cmdFindMajong_Click();
     order << QStringLiteral("reading done");
 
-    QCOMPARE(order, (QStringList{QStringLiteral("about closed"), QStringLiteral("menu done"),
-                                QStringLiteral("reading done")}));
+    QCOMPARE(order,
+             (QStringList{QStringLiteral("about closed"), QStringLiteral("menu done"),
+                          QStringLiteral("reading done")}));
     QCOMPARE(app.opener.opened.size(), 1);
     QVERIFY(app.opener.opened.first().endsWith(QStringLiteral("page=home-page")));
     QVERIFY(app.forms->frmDisplay().isVisible());

@@ -226,7 +226,7 @@ void TestReferralEntry::everyPathReplacesThePrompt()
     QLineEdit *line = box(screen, name);
     QCOMPARE(line->text(), promptOf(line->objectName()));
     const QString text = fillerFor(name) == QLatin1String("Ann") ? QStringLiteral("Ann Smith")
-                       : fillerFor(name) == QLatin1String("Bob") ? QStringLiteral("Bo Li")
+        : fillerFor(name) == QLatin1String("Bob")                ? QStringLiteral("Bo Li")
                                                                  : QStringLiteral("zed@example.com");
     QGuiApplication::clipboard()->setText(text);
 
@@ -315,8 +315,8 @@ void TestReferralEntry::whatIsShownIsWhatIsSent_data()
     for (const char *email : {"txtEmail", "txtFriendEmail"}) {
         for (const char *how : {"paste", "set"}) {
             QTest::addRow("%s, %s: bidi override", email, how)
-                << QString::fromLatin1(email) << QString::fromLatin1(how)
-                << QStringLiteral(u"\u202Egro.elpmaxe@nna") << QStringLiteral("gro.elpmaxe@nna") << QString();
+                << QString::fromLatin1(email) << QString::fromLatin1(how) << QStringLiteral(u"\u202Egro.elpmaxe@nna")
+                << QStringLiteral("gro.elpmaxe@nna") << QString();
             QTest::addRow("%s, %s: zero-width space inside", email, how)
                 << QString::fromLatin1(email) << QString::fromLatin1(how) << QStringLiteral(u"zed@\u200Bexample.com")
                 << QStringLiteral("zed@example.com") << QString();
@@ -419,20 +419,20 @@ void TestReferralEntry::randomEditSequences()
     // Refer, what was sent is what the boxes show. The seed is printed; set
     // KELVARO_ENTRY_SEED to replay a run.
     const quint32 seed = qEnvironmentVariableIsSet("KELVARO_ENTRY_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("KELVARO_ENTRY_SEED"))
-                             : 20241213u;
+        ? quint32(qEnvironmentVariableIntValue("KELVARO_ENTRY_SEED"))
+        : 20241213u;
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
     // Letters none of the prompts holds, so a prompt's remains would show;
     // and what users bring along: spaces of every kind, line ends, tabs,
     // bidi controls, zero-width characters, a letter beyond the BMP.
     const QStringList pieces = {
-        QStringLiteral("x"), QStringLiteral("z"), QStringLiteral("q"), QStringLiteral("k"), QStringLiteral("7"),
-        QStringLiteral("@"), QStringLiteral("."), QStringLiteral("-"), QStringLiteral("@b.c"),
-        QStringLiteral("zq.kx"), QStringLiteral(" "), QStringLiteral(u"\u00A0"), QStringLiteral(u"\u3000"),
-        QStringLiteral("\t"), QStringLiteral("\r\n"), QStringLiteral(u"\u202E"), QStringLiteral(u"\u2066"),
-        QStringLiteral(u"\u200B"), QStringLiteral(u"\u200D"), QStringLiteral(u"\uFEFF"), QStringLiteral(u"\u00AD"),
-        QStringLiteral(u"\U00020BB7"), QStringLiteral(u"\u00FC"),
+        QStringLiteral("x"),       QStringLiteral("z"),           QStringLiteral("q"),       QStringLiteral("k"),
+        QStringLiteral("7"),       QStringLiteral("@"),           QStringLiteral("."),       QStringLiteral("-"),
+        QStringLiteral("@b.c"),    QStringLiteral("zq.kx"),       QStringLiteral(" "),       QStringLiteral(u"\u00A0"),
+        QStringLiteral(u"\u3000"), QStringLiteral("\t"),          QStringLiteral("\r\n"),    QStringLiteral(u"\u202E"),
+        QStringLiteral(u"\u2066"), QStringLiteral(u"\u200B"),     QStringLiteral(u"\u200D"), QStringLiteral(u"\uFEFF"),
+        QStringLiteral(u"\u00AD"), QStringLiteral(u"\U00020BB7"), QStringLiteral(u"\u00FC"),
     };
     auto randomText = [&] {
         QString text;
@@ -521,17 +521,19 @@ void TestReferralEntry::randomEditSequences()
             }
             if (random.bounded(2))
                 settle();
-            steps << QStringLiteral("%1 %2 %3").arg(did, line->objectName(),
-                                                   QString::fromLatin1(QUrl::toPercentEncoding(text)));
+            steps << QStringLiteral("%1 %2 %3")
+                         .arg(did, line->objectName(), QString::fromLatin1(QUrl::toPercentEncoding(text)));
             const QString replay = QStringLiteral("seed %1, sequence %2: ").arg(seed).arg(sequence) + steps.join(u"; ");
 
             for (const char *name : boxNames) {
                 QLineEdit *b = box(screen, QLatin1String(name));
                 const QString shown = b->text();
-                QVERIFY2(!hasUnseenOrControl(shown), qPrintable(replay + u" -> " + name + u" holds "
-                                                                + QString::fromLatin1(QUrl::toPercentEncoding(shown))));
+                QVERIFY2(!hasUnseenOrControl(shown),
+                         qPrintable(replay + u" -> " + name + u" holds "
+                                    + QString::fromLatin1(QUrl::toPercentEncoding(shown))));
                 if (shown != promptOf(b->objectName()))
-                    QVERIFY2(std::none_of(shown.cbegin(), shown.cend(), [&](QChar c) { return promptOnly.contains(c); }),
+                    QVERIFY2(std::none_of(shown.cbegin(), shown.cend(),
+                                          [&](QChar c) { return promptOnly.contains(c); }),
                              qPrintable(replay + u" -> " + name + u" mixes its prompt in: " + shown));
                 if (isEmailBox(QLatin1String(name)) && shown != promptOf(b->objectName()))
                     QVERIFY2(std::none_of(shown.cbegin(), shown.cend(), isSpace),

@@ -214,9 +214,8 @@ void TestTextFit::fontsFollowTheLayoutNotTheFontResolution()
             image.save(QStringLiteral("%1/%2-%3dpi.png").arg(m_shots).arg(int(which)).arg(dpi));
             pictures[i++] = image;
         }
-        QVERIFY2(pictures[0] == pictures[1], qPrintable(QStringLiteral("window %1 differs at 120 dpi; see %2")
-                                                            .arg(int(which))
-                                                            .arg(m_shots)));
+        QVERIFY2(pictures[0] == pictures[1],
+                 qPrintable(QStringLiteral("window %1 differs at 120 dpi; see %2").arg(int(which)).arg(m_shots)));
     }
 }
 

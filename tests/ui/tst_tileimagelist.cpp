@@ -10,10 +10,11 @@
 
 namespace {
 
-struct JpegFacts {
-    bool baseline = false;    // a start-of-frame 0 marker, never a progressive one
+struct JpegFacts
+{
+    bool baseline = false; // a start-of-frame 0 marker, never a progressive one
     bool progressive = false;
-    int densityUnits = -1;    // JFIF: 1 means dots per inch
+    int densityUnits = -1; // JFIF: 1 means dots per inch
     int xDensity = 0;
     int yDensity = 0;
 };
@@ -95,7 +96,7 @@ void TestTileImageList::everyPositionHasItsPicture()
         QCOMPARE(QImage(QStringLiteral(":/tiles/1x/") + key).size(), single.size());
 
         const QPixmap twice = list.picture(position, 2.0);
-        QCOMPARE(twice.size(), single.size() * 2); // drawn at twice the size...
+        QCOMPARE(twice.size(), single.size() * 2);                       // drawn at twice the size...
         QCOMPARE(twice.deviceIndependentSize().toSize(), single.size()); // ...for the same place on screen
         QCOMPARE(QImage(QStringLiteral(":/tiles/2x/") + key).size(), twice.size());
 
@@ -141,7 +142,8 @@ void TestTileImageList::keysFollowTheCatalogueGroups()
         const QString group = key.section(u'-', 0, 0);
         const QString name = TileCatalogue::row(position).TileName;
         QVERIFY2(namePattern.contains(group), qPrintable(key));
-        QVERIFY2(QRegularExpression(namePattern.value(group)).match(name).hasMatch(), qPrintable(key + u" for " + name));
+        QVERIFY2(QRegularExpression(namePattern.value(group)).match(name).hasMatch(),
+                 qPrintable(key + u" for " + name));
     }
 }
 

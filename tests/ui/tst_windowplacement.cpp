@@ -48,10 +48,9 @@ void TestWindowPlacement::clientTopLeft_data()
     QTest::newRow("lower monitor") << QRect(0, 1024, 1280, 1024) << main << titleBar << QPoint(421, 1369);
     QTest::newRow("small right monitor") << QRect(1280, 0, 640, 480) << exitScreen << titleBar << QPoint(1280, 82);
     // A monitor left of the primary one has negative coordinates.
-    QTest::newRow("monitor left of the primary") << QRect(-800, 0, 800, 600) << reading << titleBar
-                                                 << QPoint(-739, 67);
-    QTest::newRow("small monitor left of the primary") << QRect(-640, 0, 640, 480) << reading << titleBar
-                                                       << QPoint(-640, 37);
+    QTest::newRow("monitor left of the primary") << QRect(-800, 0, 800, 600) << reading << titleBar << QPoint(-739, 67);
+    QTest::newRow("small monitor left of the primary")
+        << QRect(-640, 0, 640, 480) << reading << titleBar << QPoint(-640, 37);
 }
 
 void TestWindowPlacement::clientTopLeft()

@@ -17,12 +17,10 @@
 
 namespace {
 
-
 // A rectangle of -1 width means "sized to its text": only its corner is fixed.
 constexpr int SizedToText = -1;
 
 } // namespace
-
 
 class TestWindows : public QObject
 {
@@ -318,10 +316,14 @@ void TestWindows::linksShowAPointingHand()
     TestApp app;
     AboutBox about(app.services.pages);
     const QList<std::pair<QWidget *, const char *>> links = {
-        {&app.forms->frmMain(), "Label61"},      {&app.forms->frmMain(), "lblCobrand"},
-        {&app.forms->frmMain(), "lblFullBrand"}, {&app.forms->frmMain(), "cmdFindMajong"},
-        {&app.forms->frmDisplay(), "Label61"},   {&app.forms->frmDisplay(), "lblCobrand"},
-        {&app.forms->frmDisplay(), "lblFullBrand"}, {&about, "lblHomePage"},
+        {&app.forms->frmMain(), "Label61"},
+        {&app.forms->frmMain(), "lblCobrand"},
+        {&app.forms->frmMain(), "lblFullBrand"},
+        {&app.forms->frmMain(), "cmdFindMajong"},
+        {&app.forms->frmDisplay(), "Label61"},
+        {&app.forms->frmDisplay(), "lblCobrand"},
+        {&app.forms->frmDisplay(), "lblFullBrand"},
+        {&about, "lblHomePage"},
         {&about, "lblCoBrand"},
     };
     for (const auto &[window, name] : links) {

@@ -13,8 +13,8 @@ namespace {
 
 const QString hiddenMessage = QStringLiteral("Your Message\r\n"); // the unseen box's load-time text
 
-ReferralFields fields(const QString &name, const QString &email, const QString &message,
-                      const QString &friendName, const QString &friendEmail)
+ReferralFields fields(const QString &name, const QString &email, const QString &message, const QString &friendName,
+                      const QString &friendEmail)
 {
     return {name, email, message, friendName, friendEmail};
 }
@@ -22,8 +22,8 @@ ReferralFields fields(const QString &name, const QString &email, const QString &
 // A form filled in properly, apart from the hidden message box.
 ReferralFields goodBoxes()
 {
-    return fields(QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com"), hiddenMessage,
-                  QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+    return fields(QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com"), hiddenMessage, QStringLiteral("Bob"),
+                  QStringLiteral("bob@example.org"));
 }
 
 ReferralFields with(ReferralFields f, QString ReferralFields::*field, const QString &value)
@@ -37,9 +37,9 @@ ReferralFields with(ReferralFields f, QString ReferralFields::*field, const QStr
 // there and a raw '#' would never reach the server, so neither may appear.
 struct ServerView
 {
-    QString script;                           // the address up to the '?'
-    QList<QPair<QString, QString>> query;     // in order
-    QString problem;                          // why the address is not clean
+    QString script;                       // the address up to the '?'
+    QList<QPair<QString, QString>> query; // in order
+    QString problem;                      // why the address is not clean
 
     QStringList keys() const
     {
@@ -112,13 +112,14 @@ void TestTellAFriend::trimSpaces_data()
 
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("only spaces") << QStringLiteral("    ") << QString();
-    QTest::newRow("spaces both sides, inner spaces kept") << QStringLiteral("  Ann  Lee ") << QStringLiteral("Ann  Lee");
+    QTest::newRow("spaces both sides, inner spaces kept")
+        << QStringLiteral("  Ann  Lee ") << QStringLiteral("Ann  Lee");
     QTest::newRow("tabs stay") << QStringLiteral("\tAnn\t") << QStringLiteral("\tAnn\t");
-    QTest::newRow("line breaks stay, spaces around them go") << QStringLiteral(" \r\nAnn\r\n ")
-                                                             << QStringLiteral("\r\nAnn\r\n");
+    QTest::newRow("line breaks stay, spaces around them go")
+        << QStringLiteral(" \r\nAnn\r\n ") << QStringLiteral("\r\nAnn\r\n");
     QTest::newRow("no-break space stays") << QStringLiteral(u"\u00a0Ann\u00a0") << QStringLiteral(u"\u00a0Ann\u00a0");
-    QTest::newRow("ideographic space stays") << QStringLiteral(u"\u3000\u674e\u96f7 ")
-                                             << QStringLiteral(u"\u3000\u674e\u96f7");
+    QTest::newRow("ideographic space stays")
+        << QStringLiteral(u"\u3000\u674e\u96f7 ") << QStringLiteral(u"\u3000\u674e\u96f7");
 }
 
 void TestTellAFriend::trimSpaces()
@@ -131,8 +132,8 @@ void TestTellAFriend::trimSpaces()
 void TestTellAFriend::submit_data()
 {
     QTest::addColumn<ReferralFields>("boxes");
-    QTest::addColumn<QString>("message");        // empty: the request goes out
-    QTest::addColumn<ReferralFields>("kept");    // the trimmed texts, sent when valid
+    QTest::addColumn<QString>("message");     // empty: the request goes out
+    QTest::addColumn<ReferralFields>("kept"); // the trimmed texts, sent when valid
 
     const ReferralFields good = goodBoxes();
     const auto name = &ReferralFields::ReferrerName;
@@ -174,8 +175,7 @@ void TestTellAFriend::submit_data()
 
     const ReferralFields promptsEverywhere = with(with(namePrompt, email, QStringLiteral("same@example.com")),
                                                   friendEmail, QStringLiteral("same@example.com"));
-    QTest::newRow("address checks come before the name check")
-        << promptsEverywhere << distinct << promptsEverywhere;
+    QTest::newRow("address checks come before the name check") << promptsEverywhere << distinct << promptsEverywhere;
 
     const ReferralFields noMessage = with(good, text, QString());
     QTest::newRow("message box emptied") << noMessage << QStringLiteral("Please Enter Your Message") << noMessage;
@@ -195,8 +195,8 @@ void TestTellAFriend::submit_data()
     QTest::newRow("hidden message box never touched") << good << QString() << good;
 
     QTest::newRow("padded names lose outer spaces, keep inner ones")
-        << with(with(good, name, QStringLiteral("   Ann  Lee  ")), friendName, QStringLiteral(" Bob "))
-        << QString() << with(with(good, name, QStringLiteral("Ann  Lee")), friendName, QStringLiteral("Bob"));
+        << with(with(good, name, QStringLiteral("   Ann  Lee  ")), friendName, QStringLiteral(" Bob ")) << QString()
+        << with(with(good, name, QStringLiteral("Ann  Lee")), friendName, QStringLiteral("Bob"));
 
     const ReferralFields ampersand = with(good, name, QStringLiteral("Tom & Jerry&taf2=x"));
     QTest::newRow("ampersand and a fake key") << ampersand << QString() << ampersand;
@@ -272,28 +272,29 @@ void TestTellAFriend::referralChecks_data()
     QTest::addColumn<ReferralFields>("kept");
     QTest::addColumn<QString>("message");
 
-    const ReferralFields good = fields(QStringLiteral("Ann"), QStringLiteral("ann@example.com"),
-                                       QStringLiteral("Hi"), QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+    const ReferralFields good = fields(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("Hi"),
+                                       QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
     const QString yourEmail = QStringLiteral("Please Enter Your Email");
     const QString friendsEmail = QStringLiteral("Please Enter Your Friend's Email");
 
     QTest::newRow("all present") << good << QString();
     QTest::newRow("name empty") << with(good, &ReferralFields::ReferrerName, QString())
                                 << QStringLiteral("Please Enter Your Name");
-    QTest::newRow("name prompt with spaces") << with(good, &ReferralFields::ReferrerName, QStringLiteral(" Your Name  "))
-                                             << QStringLiteral("Please Enter Your Name");
+    QTest::newRow("name prompt with spaces")
+        << with(good, &ReferralFields::ReferrerName, QStringLiteral(" Your Name  "))
+        << QStringLiteral("Please Enter Your Name");
     QTest::newRow("name prompt in other case counts as a name")
         << with(good, &ReferralFields::ReferrerName, QStringLiteral("your name")) << QString();
     QTest::newRow("own address empty") << with(good, &ReferralFields::ReferrerEmail, QString()) << yourEmail;
-    QTest::newRow("own address prompt")
-        << with(good, &ReferralFields::ReferrerEmail, QStringLiteral("Your Email Address")) << yourEmail;
+    QTest::newRow("own address prompt") << with(good, &ReferralFields::ReferrerEmail,
+                                                QStringLiteral("Your Email Address"))
+                                        << yourEmail;
     QTest::newRow("message only spaces") << with(good, &ReferralFields::ReferralMessage, QStringLiteral("  "))
                                          << QStringLiteral("Please Enter Your Message");
     QTest::newRow("message prompt followed by a line break is a message")
         << with(good, &ReferralFields::ReferralMessage, hiddenMessage) << QString();
-    QTest::newRow("friend's name prompt")
-        << with(good, &ReferralFields::FriendName, QStringLiteral("Friend's Name"))
-        << QStringLiteral("Please Enter Your Friend's Name");
+    QTest::newRow("friend's name prompt") << with(good, &ReferralFields::FriendName, QStringLiteral("Friend's Name"))
+                                          << QStringLiteral("Please Enter Your Friend's Name");
     QTest::newRow("friend's address empty") << with(good, &ReferralFields::FriendEmail, QString()) << friendsEmail;
     QTest::newRow("friend's address prompt")
         << with(good, &ReferralFields::FriendEmail, QStringLiteral("Friend's Email Address")) << friendsEmail;
@@ -385,8 +386,7 @@ void TestTellAFriend::fullBoxesStayFarBelowOneArgument_data()
     QTest::newRow("three-byte letters filling every box") << QStringLiteral(u"\u674e") << false;
     QTest::newRow("four-byte letters filling every box") << QStringLiteral(u"\U00020BB7") << false;
     QTest::newRow("marks that need escaping filling every box") << QStringLiteral("&") << false;
-    QTest::newRow("a four-byte letter for every unit of every limit")
-        << QStringLiteral(u"\U00020BB7") << true;
+    QTest::newRow("a four-byte letter for every unit of every limit") << QStringLiteral(u"\U00020BB7") << true;
 }
 
 void TestTellAFriend::fullBoxesStayFarBelowOneArgument()
