@@ -17,6 +17,8 @@ struct Row
 // The texts stand exactly as the readings show them, trailing blanks included
 // (rows 23 and 24, and several descriptions): they are not typing errors.
 // Rows are in the alphabetical order of the picture keys, so ranks look shuffled.
+// A tile to two lines: its names, then its meaning.
+// clang-format off
 constexpr std::array<Row, TileCatalogue::Count> kRows = {{
     {1, u"4 Bamboo", u"Carp", u"Li",
      u"This tile signifies a long life and happiness. Recovery from sickness is also signified. Peace is on the cards and you will be able to overcome all problems."},
@@ -32,7 +34,8 @@ constexpr std::array<Row, TileCatalogue::Count> kRows = {{
      u"This tile deals with healing and recovery from an illness. This may also mean being too ambitious."},
     {7, u"7 Bamboo", u"Tortoise", u"Kuei",
      u"The result will be achieved through patience. This tile also means 'knowledge'. "},
-    {8, u"6 Bamboo", u"Water", u"Shui", u"This tile indicates communication of some form and short travels."},
+    {8, u"6 Bamboo", u"Water", u"Shui",
+     u"This tile indicates communication of some form and short travels."},
     {9, u"9 Bamboo", u"Willow", u"Liu",
      u"You need to be open to ideas and diplomatic in your ways. That is the only way you shall be able to flourish in life."},
     {10, u"3 Wan (Character)", u"Earth", u"Ti",
@@ -61,7 +64,8 @@ constexpr std::array<Row, TileCatalogue::Count> kRows = {{
      u"This signifies a treasure for a lifetime. This means hard work which achieves good results will also give prosperity and peace."},
     {22, u"6 Circle", u"Peach", u"Tao",
      u"This is a symbol of feminine beauty. This may mean things of feminine interest or interest in the creative arts."},
-    {23, u"1 Circle", u"Pearl", u"Chu ", u"This tile stands for luxury and a love for the better things in life."},
+    {23, u"1 Circle", u"Pearl", u"Chu ",
+     u"This tile stands for luxury and a love for the better things in life."},
     {24, u"3 Circle ", u"Phoenix", u"Feng",
      u"This tile signifies happiness and prosperity. Something good may happen soon."},
     {25, u"2 Circle", u"Pine", u"Sung",
@@ -74,7 +78,8 @@ constexpr std::array<Row, TileCatalogue::Count> kRows = {{
      u"This means 'Commence'. It represents the start or beginning of a new venture."},
     {29, u"Red Dragon", u"Red Dragon", u"Chung",
      u"This tile represents the 'Centre' or the 'Middle' of a target. It symbolizes success, achievement of goals and ambitions."},
-    {30, u"White Dragon", u"White Dragon", u"Pai", u"This represents the mystery of the unknown."},
+    {30, u"White Dragon", u"White Dragon", u"Pai",
+     u"This represents the mystery of the unknown."},
     {31, u"Flowers Bamboo", u"Flowers Bamboo", u"Chu",
      u"This is indicative of activities related to writing and scholarly interests."},
     {32, u"Flowers Chrysanthemum", u"Flowers Chrysanthemum", u"Chü",
@@ -97,8 +102,10 @@ constexpr std::array<Row, TileCatalogue::Count> kRows = {{
      u"This represents difficult times and a period of worry and unhappiness."},
     {41, u"Wind South", u"Wind South", u"Nan",
      u"This indicates success and achievement and favorable results in the direction you are heading."},
-    {42, u"Wind West", u"Wind West", u"Hsi", u"This may represent obstacles in life, business or relationships."},
+    {42, u"Wind West", u"Wind West", u"Hsi",
+     u"This may represent obstacles in life, business or relationships."},
 }};
+// clang-format on
 
 } // namespace
 
