@@ -4,17 +4,17 @@
 #include "app/MessageBoxes.h"
 #include "app/Services.h"
 #include "reading/RandomSource.h"
-#include "ui/look/Colours.h"
-#include "ui/windows/FixedWindow.h"
-#include "ui/look/Fonts.h"
-#include "ui/windows/Forms.h"
 #include "ui/controls/LinkLabel.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/PromptBox.h"
+#include "ui/look/Colours.h"
+#include "ui/look/Fonts.h"
 #include "ui/look/ProgramIcon.h"
 #include "ui/look/ProgramStyle.h"
-#include "ui/controls/PromptBox.h"
 #include "ui/look/TextLabels.h"
 #include "ui/look/Twips.h"
+#include "ui/windows/FixedWindow.h"
+#include "ui/windows/Forms.h"
 #include "web/SiteAddress.h"
 
 #include <QCheckBox>
@@ -133,22 +133,14 @@ void ExitScreen::createReferralFrame()
     // Each box takes no more than its limit, so nothing the user sees in it
     // is lost on the way to the site.
     const ReferralFields &prompt = TellAFriend::prompts();
-    m_txtName = new PromptBox(prompt.ReferrerName, m_Frame2);
-    m_txtName->setMaxLength(TellAFriend::nameMaxLength);
-    addTextBox(m_txtName, QStringLiteral("txtName"), prompt.ReferrerName, prompt.ReferrerName,
-               Twips::rect(85, 360, 3375, 285));
-    m_txtEmail = new PromptBox(prompt.ReferrerEmail, m_Frame2);
-    m_txtEmail->setMaxLength(TellAFriend::emailMaxLength);
-    addTextBox(m_txtEmail, QStringLiteral("txtEmail"), prompt.ReferrerEmail, prompt.ReferrerEmail,
-               Twips::rect(3600, 360, 3375, 285));
-    m_txtFriendName = new PromptBox(prompt.FriendName, m_Frame2);
-    m_txtFriendName->setMaxLength(TellAFriend::nameMaxLength);
-    addTextBox(m_txtFriendName, QStringLiteral("txtFriendName"), prompt.FriendName, prompt.FriendName,
-               Twips::rect(85, 720, 3375, 285));
-    m_txtFriendEmail = new PromptBox(prompt.FriendEmail, m_Frame2);
-    m_txtFriendEmail->setMaxLength(TellAFriend::emailMaxLength);
-    addTextBox(m_txtFriendEmail, QStringLiteral("txtFriendEmail"), prompt.FriendEmail, prompt.FriendEmail,
-               Twips::rect(3600, 720, 3375, 285));
+    m_txtName = addPromptBox(QStringLiteral("txtName"), prompt.ReferrerName, TellAFriend::nameMaxLength,
+                             Twips::rect(85, 360, 3375, 285));
+    m_txtEmail = addPromptBox(QStringLiteral("txtEmail"), prompt.ReferrerEmail, TellAFriend::emailMaxLength,
+                              Twips::rect(3600, 360, 3375, 285));
+    m_txtFriendName = addPromptBox(QStringLiteral("txtFriendName"), prompt.FriendName, TellAFriend::nameMaxLength,
+                                   Twips::rect(85, 720, 3375, 285));
+    m_txtFriendEmail = addPromptBox(QStringLiteral("txtFriendEmail"), prompt.FriendEmail, TellAFriend::emailMaxLength,
+                                    Twips::rect(3600, 720, 3375, 285));
     // What a box shows is what it holds, and an edit never lands beside the
     // prompt: each box sees to both itself, whichever way the text comes.
     for (PromptBox *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail})
@@ -200,6 +192,15 @@ void ExitScreen::createDownloadFrame()
     goToHome->setFont(Fonts::font(9, Fonts::Bold | Fonts::Underline));
     Colours::setTextColor(goToHome, Colours::yellow);
     connect(goToHome, &LinkLabel::clicked, this, &ExitScreen::lblGoToHome_Click);
+}
+
+// A one-line box of the referral frame that shows its prompt until used.
+PromptBox *ExitScreen::addPromptBox(const QString &name, const QString &prompt, int maxLength, const QRect &geometry)
+{
+    auto *box = new PromptBox(prompt, m_Frame2);
+    box->setMaxLength(maxLength);
+    addTextBox(box, name, prompt, prompt, geometry);
+    return box;
 }
 
 void ExitScreen::addTextBox(QWidget *box, const QString &name, const QString &prompt, const QString &loadText,

@@ -47,6 +47,7 @@ private:
     void markFocusClearly();
     void addTextBox(QWidget *box, const QString &name, const QString &prompt, const QString &loadText,
                     const QRect &geometry);
+    PromptBox *addPromptBox(const QString &name, const QString &prompt, int maxLength, const QRect &geometry);
 
     static QString boxText(QWidget *box);
     static void setBoxText(QWidget *box, const QString &text);
