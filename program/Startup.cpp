@@ -5,9 +5,9 @@
 #include "app/Services.h"
 #include "app/UpdateReminder.h"
 #include "reading/RandomSource.h"
+#include "ui/controls/LinkLabel.h"
 #include "ui/desktop/AfterFirstFrame.h"
 #include "ui/windows/Forms.h"
-#include "ui/controls/LinkLabel.h"
 #include "ui/windows/MainWindow.h"
 
 Startup::Startup(Forms &forms, InstanceGuard &guard, UpdateReminder &reminder, CoBrandChoice &coBrand)

@@ -1,5 +1,5 @@
-#include "app/CoBrandChoice.h"
 #include "app/Clock.h"
+#include "app/CoBrandChoice.h"
 #include "app/ImmediateProcessEnd.h"
 #include "app/InstanceGuard.h"
 #include "app/QSettingsStore.h"
@@ -14,8 +14,8 @@
 #include "ui/application/ApplicationSetup.h"
 #include "ui/desktop/DesktopUrlOpener.h"
 #include "ui/desktop/DialogMessageBoxes.h"
-#include "ui/windows/Forms.h"
 #include "ui/desktop/WindowDestroyWatch.h"
+#include "ui/windows/Forms.h"
 #include "ProgramIdentity.h"
 
 #include <QApplication>

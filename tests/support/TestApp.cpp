@@ -1,7 +1,7 @@
 #include "TestApp.h"
 
-#include "ui/windows/AboutBox.h"
 #include "ui/application/ApplicationSetup.h"
+#include "ui/windows/AboutBox.h"
 #include "ui/windows/DisplayWindow.h"
 #include "ui/windows/ExitScreen.h"
 #include "ui/windows/MainWindow.h"

@@ -1,12 +1,12 @@
 #include "TestApp.h"
 #include "reading/TileAttributes.h"
 #include "reading/TileCatalogue.h"
+#include "ui/controls/LinkLabel.h"
+#include "ui/controls/PictureBox.h"
 #include "ui/windows/AboutBox.h"
 #include "ui/windows/DisplayWindow.h"
 #include "ui/windows/ExitScreen.h"
-#include "ui/controls/LinkLabel.h"
 #include "ui/windows/MainWindow.h"
-#include "ui/controls/PictureBox.h"
 #include "ProgramIdentity.h"
 
 #include <QAccessible>

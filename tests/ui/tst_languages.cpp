@@ -1,8 +1,8 @@
 #include "TestApp.h"
 #include "app/QtTranslations.h"
-#include "ui/windows/AboutBox.h"
 #include "ui/application/ApplicationSetup.h"
 #include "ui/desktop/DialogMessageBoxes.h"
+#include "ui/windows/AboutBox.h"
 #include "ui/windows/DisplayWindow.h"
 #include "ui/windows/MainWindow.h"
 

@@ -1,9 +1,9 @@
 #include "TestApp.h"
+#include "ui/desktop/WindowDestroyWatch.h"
 #include "ui/windows/AboutBox.h"
 #include "ui/windows/DisplayWindow.h"
 #include "ui/windows/ExitScreen.h"
 #include "ui/windows/MainWindow.h"
-#include "ui/desktop/WindowDestroyWatch.h"
 #include "ProgramIdentity.h"
 
 #include <QMessageBox>

@@ -1,11 +1,11 @@
 #include "TestApp.h"
+#include "ui/controls/LinkLabel.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/look/ProgramStyle.h"
 #include "ui/windows/AboutBox.h"
 #include "ui/windows/DisplayWindow.h"
 #include "ui/windows/ExitScreen.h"
-#include "ui/controls/LinkLabel.h"
 #include "ui/windows/MainWindow.h"
-#include "ui/controls/PictureBox.h"
-#include "ui/look/ProgramStyle.h"
 #include "ProgramIdentity.h"
 
 #include <QAccessible>

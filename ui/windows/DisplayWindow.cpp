@@ -1,17 +1,17 @@
 #include "ui/windows/DisplayWindow.h"
 
-#include "ui/look/Colours.h"
-#include "ui/windows/ExitScreen.h"
 #include "ui/controls/FaceButton.h"
 #include "ui/controls/FlatPanel.h"
-#include "ui/look/Fonts.h"
-#include "ui/windows/Forms.h"
 #include "ui/controls/LinkLabel.h"
-#include "ui/windows/MainWindow.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/look/Colours.h"
+#include "ui/look/Fonts.h"
 #include "ui/look/TextLabels.h"
 #include "ui/look/TileImageList.h"
 #include "ui/look/Twips.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/windows/Forms.h"
+#include "ui/windows/MainWindow.h"
 #include "web/PageLauncher.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 
 #include "app/AppTitle.h"
 #include "app/Services.h"
-#include "ui/windows/ExitScreen.h"
-#include "ui/look/Colours.h"
-#include "ui/windows/FixedWindow.h"
-#include "ui/look/Fonts.h"
-#include "ui/windows/Forms.h"
 #include "ui/controls/LinkLabel.h"
+#include "ui/look/Colours.h"
+#include "ui/look/Fonts.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/windows/FixedWindow.h"
+#include "ui/windows/Forms.h"
 #include "ui/windows/MarketingTexts.h"
 
 #include <QAction>

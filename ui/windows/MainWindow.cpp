@@ -2,18 +2,18 @@
 
 #include "app/Services.h"
 #include "reading/TileAttributes.h"
-#include "ui/windows/DisplayWindow.h"
-#include "ui/look/Colours.h"
 #include "ui/controls/DotShape.h"
-#include "ui/windows/ExitScreen.h"
 #include "ui/controls/FlatPanel.h"
-#include "ui/look/Fonts.h"
-#include "ui/windows/Forms.h"
 #include "ui/controls/LinkLabel.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/look/Colours.h"
+#include "ui/look/Fonts.h"
 #include "ui/look/PictureFile.h"
 #include "ui/look/TextLabels.h"
 #include "ui/look/Twips.h"
+#include "ui/windows/DisplayWindow.h"
+#include "ui/windows/ExitScreen.h"
+#include "ui/windows/Forms.h"
 
 #include <QEvent>
 #include <QGuiApplication>

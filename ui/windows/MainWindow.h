@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/windows/KelvaroWindow.h"
 #include "ui/look/TileImageList.h"
+#include "ui/windows/KelvaroWindow.h"
 
 class LinkLabel;
 class PictureBox;
