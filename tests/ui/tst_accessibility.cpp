@@ -114,20 +114,15 @@ void TestAccessibility::linksArePressableLinks_data()
     QTest::addColumn<AppWindow>("which");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("page");
-    QTest::newRow("main forum") << AppWindow::Main << "Label61"
-                                << "home-page";
-    QTest::newRow("main offer in front") << AppWindow::Main << "lblFullBrand"
-                                         << "fully-branded";
-    QTest::newRow("reading forum") << AppWindow::Display << "Label61"
-                                   << "home-page";
-    QTest::newRow("reading offer") << AppWindow::Display << "lblFullBrand"
-                                   << "fully-branded";
-    QTest::newRow("about home page") << AppWindow::About << "lblHomePage"
-                                     << "home-page";
-    QTest::newRow("about details") << AppWindow::About << "lblCoBrand"
-                                   << "fully-branded";
-    QTest::newRow("exit screen software site") << AppWindow::ExitScreen << "lblGoToHome"
-                                               << "orrinsoftwares";
+    // clang-format off
+    QTest::newRow("main forum") << AppWindow::Main << "Label61" << "home-page";
+    QTest::newRow("main offer in front") << AppWindow::Main << "lblFullBrand" << "fully-branded";
+    QTest::newRow("reading forum") << AppWindow::Display << "Label61" << "home-page";
+    QTest::newRow("reading offer") << AppWindow::Display << "lblFullBrand" << "fully-branded";
+    QTest::newRow("about home page") << AppWindow::About << "lblHomePage" << "home-page";
+    QTest::newRow("about details") << AppWindow::About << "lblCoBrand" << "fully-branded";
+    QTest::newRow("exit screen software site") << AppWindow::ExitScreen << "lblGoToHome" << "orrinsoftwares";
+    // clang-format on
 }
 
 void TestAccessibility::linksArePressableLinks()
@@ -352,14 +347,12 @@ void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("name") << "txtName"
-                          << "Your Name";
-    QTest::newRow("email") << "txtEmail"
-                           << "Your Email Address";
-    QTest::newRow("friend's email") << "txtFriendEmail"
-                                    << "Friend's Email Address";
-    QTest::newRow("friend's name") << "txtFriendName"
-                                   << "Friend's Name";
+    // clang-format off
+    QTest::newRow("name") << "txtName" << "Your Name";
+    QTest::newRow("email") << "txtEmail" << "Your Email Address";
+    QTest::newRow("friend's email") << "txtFriendEmail" << "Friend's Email Address";
+    QTest::newRow("friend's name") << "txtFriendName" << "Friend's Name";
+    // clang-format on
 }
 
 void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes()

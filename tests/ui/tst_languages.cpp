@@ -163,12 +163,10 @@ void TestLanguages::standardButtonsSpeakTheLanguage_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("yes");
     QTest::addColumn<QString>("no");
-    QTest::newRow("German") << "de_DE"
-                            << "Ja"
-                            << "Nein";
-    QTest::newRow("French") << "fr_FR"
-                            << "Oui"
-                            << "Non";
+    // clang-format off
+    QTest::newRow("German") << "de_DE" << "Ja" << "Nein";
+    QTest::newRow("French") << "fr_FR" << "Oui" << "Non";
+    // clang-format on
     QTest::newRow("Japanese") << "ja_JP" << QStringLiteral("はい(Y)") << QStringLiteral("いいえ(N)");
     QTest::newRow("Arabic") << "ar_EG" << QStringLiteral("نعم") << QStringLiteral("لا");
 }

@@ -97,25 +97,19 @@ void TestMenus::itemDoesItsJob_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("outcome"); // a page key, or what happens instead
 
+    // clang-format off
     for (bool reading : {false, true}) {
         const char *w = reading ? "reading" : "main";
-        QTest::addRow("%s online help", w) << reading << "mnuOnline"
-                                           << "help-web-page";
-        QTest::addRow("%s visit us", w) << reading << "mnuVisit"
-                                        << "home-page";
-        QTest::addRow("%s update", w) << reading << "mnuUpdate"
-                                      << "download-web-page";
-        QTest::addRow("%s donate", w) << reading << "mnuDonate"
-                                      << "donate";
-        QTest::addRow("%s make money", w) << reading << "mkmoney"
-                                          << "fully-branded";
-        QTest::addRow("%s about", w) << reading << "mnuAbout"
-                                     << "<about box>";
-        QTest::addRow("%s exit", w) << reading << "mnuExit"
-                                    << "<exit screen>";
+        QTest::addRow("%s online help", w) << reading << "mnuOnline" << "help-web-page";
+        QTest::addRow("%s visit us", w) << reading << "mnuVisit" << "home-page";
+        QTest::addRow("%s update", w) << reading << "mnuUpdate" << "download-web-page";
+        QTest::addRow("%s donate", w) << reading << "mnuDonate" << "donate";
+        QTest::addRow("%s make money", w) << reading << "mkmoney" << "fully-branded";
+        QTest::addRow("%s about", w) << reading << "mnuAbout" << "<about box>";
+        QTest::addRow("%s exit", w) << reading << "mnuExit" << "<exit screen>";
     }
-    QTest::newRow("reading back") << true << "mnuFileBack"
-                                  << "<main window>";
+    QTest::newRow("reading back") << true << "mnuFileBack" << "<main window>";
+    // clang-format on
 }
 
 void TestMenus::itemDoesItsJob()
