@@ -11,7 +11,6 @@ control's action does what a click on it does. Keys go in through xdotool
 where a screen-reader user would press them.
 """
 
-import os
 import sys
 
 import kelvaro_atspi as ka
@@ -21,10 +20,7 @@ from kelvaro_x import expect
 FULL_BRAND = "Home Business Opportunity."
 CO_BRAND = "Co-brand this software"
 FORUM = "The most popular online discussion board"
-# The program's and its maker's names, as the build states them.
-NAME = os.environ["KELVARO_TITLE"]
-MAKER = os.environ["KELVARO_MAKER"]
-EXIT_SCREEN_STOPS = ["Exit", "Visit our forum now: " + kx.SITE_HOST, NAME, "Your Name",
+EXIT_SCREEN_STOPS = ["Exit", "Visit our forum now: " + kx.SITE_HOST, kx.NAME, "Your Name",
                      "Refer A Friend Now", "Your Email Address", "Friend's Email Address", "Friend's Name"]
 
 
@@ -198,7 +194,7 @@ def about_box(s, p, reader, check, main_x):
     about = reader.wait_window("the about box", lambda w: w.role == "dialog" and w.name == kx.TITLE)
     ka.print_table("the about box", about)
     icons = about.find("image")
-    check([n.name for n in icons] == [NAME], "the about box's pictures: %r" % icons)
+    check([n.name for n in icons] == [kx.NAME], "the about box's pictures: %r" % icons)
     check_links(s, check, about, [("Visit us at", "home-page"), ("Click here for more details", "fully-branded")],
                 "about box")
     about.one("push button", "OK").do("Press")
@@ -213,10 +209,10 @@ def exit_screen(s, p, reader, check, main):
     s.shot("exit-screen")
     ka.print_table("the exit screen", screen)
     check(screen.role in ("frame", "dialog"), "the exit screen has role %s, not a window's" % screen.role)
-    check([n.name for n in screen.find("image")] == [NAME], "the exit screen's pictures: %r"
+    check([n.name for n in screen.find("image")] == [kx.NAME], "the exit screen's pictures: %r"
           % screen.find("image"))
     check(not screen.find(None, "Your Message"), "the hidden message box is exposed")
-    check_links(s, check, screen, [("Click Here To Visit " + MAKER, "orrinsoftwares")], "exit screen")
+    check_links(s, check, screen, [("Click Here To Visit " + kx.MAKER, "orrinsoftwares")], "exit screen")
 
     # The forum check box works as a link whichever way it is worked.
     forum = screen.one("check box")
@@ -240,7 +236,7 @@ def exit_screen(s, p, reader, check, main):
 
     # A message of the exit screen is a window of its own, read out with its text.
     screen.one("push button", "Refer A Friend Now").do("Press")
-    box = reader.wait_window("the message box", lambda w: w.name == NAME)
+    box = reader.wait_window("the message box", lambda w: w.name == kx.BOX_CAPTION)
     ka.print_table("a message box", box)
     check(box.role in ("alert", "dialog"), "the message box has role %s" % box.role)
     check(any("Please Enter Proper Email Address" in n.name for n in box.walk()),

@@ -24,7 +24,7 @@ import unicodedata
 
 import kelvaro_atspi as ka
 import kelvaro_x as kx
-from kelvaro_x import expect, log
+from kelvaro_x import log
 
 BOXES = ("name", "email", "friend_name", "friend_email")
 PROMPTS = {"name": "Your Name", "email": "Your Email Address", "friend_name": "Friend's Name",

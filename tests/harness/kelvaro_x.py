@@ -38,8 +38,10 @@ import urllib.parse
 # configured for another version, name or site checks that one.
 PROGRAM = os.environ["KELVARO_EXECUTABLE"]
 SETTINGS_FILE = PROGRAM + ".conf"
-BOX_CAPTION = os.environ["KELVARO_TITLE"]   # the program's message boxes
-TITLE = BOX_CAPTION + " v" + os.environ["KELVARO_VERSION"]   # every window of the program
+NAME = os.environ["KELVARO_TITLE"]
+MAKER = os.environ["KELVARO_MAKER"]
+BOX_CAPTION = NAME   # the program's message boxes
+TITLE = NAME + " v" + os.environ["KELVARO_VERSION"]   # every window of the program
 SITE = os.environ["KELVARO_SITE_BASE"] + "/" + os.environ["KELVARO_SITE_FOLDER"] + "/"
 SITE_HOST = urllib.parse.urlsplit(SITE).hostname  # as the windows' texts name the site
 

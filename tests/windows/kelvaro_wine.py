@@ -28,8 +28,7 @@ import kelvaro_x as kx
 import settings_codec
 from kelvaro_x import Failure, expect, log
 
-# From the build's one statement of them (tests/windows/CMakeLists.txt).
-MAKER = os.environ["KELVARO_MAKER"]
+MAKER = kx.MAKER
 PROGRAM = kx.PROGRAM
 PROGRAM_KEY = "HKCU\\Software\\%s\\%s" % (MAKER, PROGRAM)
 # Wine names the Windows user after the Linux one.
