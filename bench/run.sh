@@ -82,7 +82,7 @@ trap cleanup EXIT
 
 # A display number well above the ones other sessions on a shared machine
 # take first (they count up from 0); Xvfb writes it to the given descriptor.
-Xvfb :$((200 + RANDOM % 700)) -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" \
+Xvfb :$((200 + RANDOM % 700)) -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp -noreset 3>"$work/display" \
   2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done

@@ -12,13 +12,13 @@ session may add a window manager (openbox) and an accessibility bus. A
 Wayland session (weston's headless backend) has neither X tools nor input
 events: it is driven through the accessibility bus alone (kelvaro_atspi.py).
 
-Xvfb here now and then hangs up on a new connection before answering it: seen
-with several xdg-open processes starting at once, measured as up to 96 of 200
-connections failing when eight to thirty-two clients connect together, and as
-5 of 20 program starts right after the copy before was killed. So every X tool call
-is tried again when it could not connect, a program whose first connection was
-refused is started again, and the tests never have two link openings in flight
-at once.
+Every X server a session starts keeps its state for the whole session
+(Xvfb's -noreset): by default an X server resets when its last client
+disconnects, throwing away the keymap and refusing clients that connect
+during the reset. A session that had nothing else connected lost the letters
+mapped for typing that way, and program starts and tool calls were refused
+now and then. With the server kept, a refused connection is a real fault and
+fails the test.
 """
 
 import os
@@ -91,10 +91,6 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
   </policy>
 </busconfig>
 """
-
-# What X clients print when they could not reach the server: worth another try.
-_CONNECT_FAILURES = ("Can't open display", "unable to open display", "Failed creating new xdo",
-                     "unable to open X server", "Connection refused", "Maximum number of clients")
 
 # A child line of "xwininfo -root -children": id, name, size, and after the
 # position in the parent the position on the screen.
@@ -236,8 +232,6 @@ class Session:
                 self.start_display()
             if self.window_manager:
                 self.start_window_manager()
-            if not self.wayland:
-                self.map_typed_letters()
             if self.accessibility:
                 self.start_accessibility_bus()
         except BaseException:
@@ -252,7 +246,7 @@ class Session:
     def start_display(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"] + self.screen_arguments(),
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"] + self.screen_arguments(),
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.root, "xvfb.log"), "w"), start_new_session=True)
         os.close(write_end)
@@ -280,23 +274,6 @@ class Session:
         for n, (w, h) in enumerate(self.monitors):
             args += ["-screen", str(n), "%dx%dx%d" % (w, h, self.depth)]
         return args
-
-    # Letters the tests type that the server's keymap lacks. Left to itself,
-    # xdotool maps such a letter onto a spare key just for the one press and
-    # maps it back at once; under load the program can read the keymap after
-    # the change is undone and the letter is lost. Mapped here once, before
-    # the program starts, each is an ordinary key press.
-    TYPED_LETTERS = ("ediaeresis Ediaeresis", "odiaeresis Odiaeresis", "oslash Ooblique")
-
-    def map_typed_letters(self):
-        free = [line.split()[1] for line in self.tool(["xmodmap", "-pke"]).stdout.splitlines()
-                if line.strip().endswith("=")]
-        if len(free) < len(self.TYPED_LETTERS):
-            raise Failure("the keymap has no spare keys for the typed letters")
-        expressions = []
-        for keycode, keysyms in zip(reversed(free), self.TYPED_LETTERS):
-            expressions += ["-e", "keycode %s = %s" % (keycode, keysyms)]
-        self.tool(["xmodmap"] + expressions)
 
     def server_env(self, **extra):
         env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": self.home,
@@ -459,6 +436,11 @@ class Session:
             displays = [a for a in args if a.startswith(":")]
             if not displays:
                 return False
+            # It would reset, and lose what the test set up, when its last
+            # client leaves: mutter starts it with -noreset, and KWin keeps its
+            # own window manager connected (-wm) for the server's whole life.
+            if "-noreset" not in args and "-wm" not in args:
+                raise Failure("XWayland may reset between clients: %s" % " ".join(a for a in args if a))
             self.display = displays[0]
             if "-auth" in args:
                 self.xauthority = args[args.index("-auth") + 1]
@@ -577,7 +559,6 @@ class Session:
             sys.exit(SKIP)
         p.log = out
         p.label = label
-        p.env_args = env_args
         self.procs.append(p)
         log("started", label, "pid", p.pid)
         return p
@@ -658,25 +639,19 @@ class Session:
 
     # -- X tools -------------------------------------------------------------
 
-    def tool(self, args, ok_status=(0,), tries=6, timeout=20):
-        """Runs an X client; tries again when it could not reach the server."""
+    def tool(self, args, ok_status=(0,), timeout=60):
+        """Runs an X client once; any other status, or no answer, fails the
+        test with what the client said."""
         env = {"DISPLAY": self.display, "PATH": "/usr/local/bin:/usr/bin:/bin", "LC_ALL": "C.UTF-8"}
         if self.xauthority:
             env["XAUTHORITY"] = self.xauthority
-        for attempt in range(tries):
-            try:
-                r = subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
-            except subprocess.TimeoutExpired:
-                log("no answer, again:", " ".join(args))
-                continue
-            unreachable = any(m in r.stderr for m in _CONNECT_FAILURES)
-            if r.returncode in ok_status and not unreachable:
-                return r
-            if not unreachable:
-                raise Failure("%s failed (%d): %s" % (" ".join(args), r.returncode, r.stderr.strip()))
-            log("no connection, again (%d):" % (attempt + 1), " ".join(args))
-            time.sleep(0.2 * (attempt + 1))
-        raise Failure("%s kept failing" % " ".join(args))
+        try:
+            r = subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not answer within %d s" % (" ".join(args), timeout))
+        if r.returncode not in ok_status:
+            raise Failure("%s failed (%d): %s" % (" ".join(args), r.returncode, r.stderr.strip()))
+        return r
 
     def xdo(self, *args):
         return self.tool(["xdotool"] + [str(a) for a in args]).stdout
@@ -936,7 +911,47 @@ with open(sys.argv[2], "wb") as f:
             self.xdo("key", "--delay", 40, k)
 
     def type(self, text):
+        self.put_letters_on_keys(text)
         self.xdo("type", "--delay", 30, text)
+
+    def keymap(self):
+        """keycode -> the letters its keys give, unshifted and shifted (None
+        where a keysym is no letter); a spare key has none at all."""
+        keys = {}
+        for line in self.tool(["xmodmap", "-pk"]).stdout.splitlines():
+            fields = line.split()
+            if fields and fields[0].isdigit():
+                keys[int(fields[0])] = [_keysym_letter(int(v, 16)) for v in re.findall(r"0x([0-9a-f]+)", line)[:2]]
+        return keys
+
+    def put_letters_on_keys(self, text):
+        """Every letter of text that the keymap lacks goes onto a spare key of
+        its own, where it stays for the session, and the keymap is read back:
+        a letter still missing fails the test here. Left to itself, xdotool
+        maps such a letter just for its one press and maps it back a few
+        milliseconds later; a program that reads the keymap after that gets
+        a key with no symbol, and the letter is lost."""
+        wanted = {c for c in text if ord(c) > 0x7e}
+        if not wanted:
+            return
+        keys = self.keymap()
+        missing = sorted(wanted - {c for letters in keys.values() for c in letters})
+        if missing:
+            spare = [k for k, letters in sorted(keys.items()) if not letters]
+            if len(spare) < len(missing):
+                raise Failure("the keymap has %d spare keys for the %d letters %r" % (len(spare), len(missing),
+                                                                                       "".join(missing)))
+            # From the top: xdotool takes the lowest spare key for its own
+            # mappings of a moment.
+            expressions = []
+            for keycode, letter in zip(reversed(spare), missing):
+                expressions += ["-e", "keycode %d = U%04X U%04X" % (keycode, ord(letter), ord(letter))]
+            self.tool(["xmodmap"] + expressions)
+            keys = self.keymap()
+        lost = sorted(wanted - {c for letters in keys.values() for c in letters})
+        if lost:
+            raise Failure("the letters %r are not in the keymap as typing starts; each would be typed on a key "
+                          "mapped for a moment, and the program may miss it" % "".join(lost))
 
     def recorded(self):
         with open(self.record, encoding="utf-8") as f:
@@ -949,6 +964,16 @@ with open(sys.argv[2], "wb") as f:
             r = self.recorded()
             return r if len(r) >= count else None
         return self.wait_for("%d recorded address(es)" % count, enough, timeout)
+
+
+def _keysym_letter(keysym):
+    """The letter an X keysym stands for: Latin-1 keysyms are their own
+    code, Unicode ones carry it under 0x01000000."""
+    if 0x20 <= keysym <= 0x7e or 0xa0 <= keysym <= 0xff:
+        return chr(keysym)
+    if keysym & 0xff000000 == 0x01000000:
+        return chr(keysym & 0xffffff)
+    return None
 
 
 def _raise_on_signal(signum, frame):
@@ -973,7 +998,6 @@ class Program:
         self.s = session
         self.proc = proc
         self.menu_bar = None
-        self.relaunches = 0
 
     def own(self):
         return self.s.windows(self.proc.pid)
@@ -1010,17 +1034,8 @@ class Program:
     def _alive_and(self, probe):
         def check():
             if not self.alive():
-                output = self.s.output(self.proc)
-                # The display refused the new connection (see the top of this
-                # file): the program stopped before it did anything, so it is
-                # started again rather than counted as a failure.
-                if "could not connect to display" in output and self.relaunches < 3:
-                    self.relaunches += 1
-                    log("the display refused %s; starting it again" % self.proc.label)
-                    self.proc = self.s.launch(self.proc.label, **self.proc.env_args)
-                    return None
                 raise Failure("the program ended (status %s) while waiting; its output:\n%s"
-                              % (self.proc.returncode, output))
+                              % (self.proc.returncode, self.s.output(self.proc)))
             return probe()
         return check
 

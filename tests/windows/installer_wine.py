@@ -733,7 +733,6 @@ def case_interactive(s, setup, drive_c, wine_args):
     class Started:
         pid = main.pid
         label = "started-by-setup"
-        env_args = {}
 
         def poll(self):
             return None if os.path.exists("/proc/%d" % self.pid) else 0

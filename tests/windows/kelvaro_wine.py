@@ -110,7 +110,6 @@ class WineSession(kx.Session):
                              stderr=subprocess.STDOUT, start_new_session=True)
         p.log = out
         p.label = label
-        p.env_args = dict(env_args, exe=exe)
         self.procs.append(p)
         log("started", label, "pid", p.pid)
         return p
