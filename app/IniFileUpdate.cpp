@@ -1,5 +1,7 @@
 #include "app/IniFileUpdate.h"
 
+#include "app/PathChecks.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -107,16 +109,29 @@ void keepChangeVisible(const QString &file, const QFileInfo &before)
         touched.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
+// Each save serialises in a folder of its own beside the file: the file's
+// name, a dash and six letters.
+QString scratchTemplate(const QString &file)
+{
+    return file + QStringLiteral("-XXXXXX");
+}
+
+QString scratchPattern(const QString &fileName)
+{
+    return fileName + QStringLiteral("-??????");
+}
+
 } // namespace
 
 bool IniFileUpdate::setValue(const QString &file, const QString &key, const QString &value, int lockWaitMs)
 {
     const QFileInfo before(file);
-    if (!QDir().mkpath(before.absolutePath()))
+    if (!PathChecks::makeFolders(before.absolutePath()))
         return false;
     QLockFile lock(file + u".lock");
     if (!lock.tryLock(lockWaitMs))
         return false;
+    PathChecks::restrictToOwner(file + u".lock");
 
     QByteArray oldContents;
     if (before.exists()) {
@@ -125,15 +140,18 @@ bool IniFileUpdate::setValue(const QString &file, const QString &key, const QStr
             return false;
         oldContents = *bytes;
     }
-    const QTemporaryDir scratch(file + u"-XXXXXX");
+    const QTemporaryDir scratch(scratchTemplate(file));
     if (!scratch.isValid())
         return false;
     const std::optional<QByteArray> contents = serialised(scratch, oldContents, key, value);
     if (!contents)
         return false;
 
+    // The new file takes the old one's rights, or the umask's when there was
+    // none; it is made the user's alone before a byte of it is written.
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(out, *contents)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !writeAll(out, *contents)) {
         out.cancelWriting();
         return false;
     }
@@ -141,4 +159,19 @@ bool IniFileUpdate::setValue(const QString &file, const QString &key, const QStr
         return false;
     keepChangeVisible(file, before);
     return true;
+}
+
+void IniFileUpdate::removeLeftovers(const QString &file)
+{
+    const QFileInfo info(file);
+    const QDir folder = info.absoluteDir();
+    const QStringList found = folder.entryList({scratchPattern(info.fileName())},
+                                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    if (found.isEmpty())
+        return;
+    QLockFile lock(file + u".lock");
+    if (!lock.tryLock(0))
+        return;
+    for (const QString &name : found)
+        PathChecks::removeOwnFolder(folder.filePath(name));
 }

@@ -24,5 +24,13 @@ public:
     // for the file's lock, which every QSettings writer of the file takes.
     // True only when the file now holds every value it held before and this
     // one; on false the file is as it was.
+    // The file is written readable and writable by the user alone, and
+    // folders made for it are the user's alone too.
     static bool setValue(const QString &file, const QString &key, const QString &value, int lockWaitMs);
+
+    // Removes the scratch folders that saves of the file left behind when
+    // they were cut short (a kill, a power loss). Only while no save runs:
+    // it takes the file's lock, without waiting, and leaves them for another
+    // time when it cannot.
+    static void removeLeftovers(const QString &file);
 };

@@ -3,8 +3,10 @@
 #include "app/AppTitle.h"
 #include "app/MessageBoxes.h"
 #include "app/PathChecks.h"
+#include "app/StandardError.h"
 #include "ProgramIdentity.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -41,20 +43,43 @@ bool InstanceGuard::tryAcquire()
     if (m_lock.isLocked())
         return true;
     // No place for a lock says nothing about other copies either (see below).
-    if (m_path.isEmpty() || !PathChecks::makePrivateFolder(QFileInfo(m_path).path()))
+    if (m_path.isEmpty()) {
+        runUnguarded(QStringLiteral("there is no private folder for its lock"));
         return true;
+    }
+    const QString folder = QFileInfo(m_path).path();
+    if (!PathChecks::makePrivateFolder(folder)) {
+        runUnguarded(QStringLiteral("the folder for its lock, %1, cannot be made or is not private to the user")
+                         .arg(QDir::toNativeSeparators(folder)));
+        return true;
+    }
     // Only the user's own plain file can be a lock. Anything else at its
     // name would hang the open (a FIFO) or lead elsewhere (a link), and is no
     // copy of the program: in the user's private folder only the user or the
     // administrator can have put it, so it goes.
-    if (PathChecks::ownEntryAt(m_path) == PathChecks::Kind::Other && !PathChecks::removeEntry(m_path))
+    if ((PathChecks::ownEntryAt(m_path) == PathChecks::Kind::Other && !PathChecks::removeEntry(m_path))
+        || removeLeftover(m_path) == Leftover::Stuck) {
+        runUnguarded(QStringLiteral("%1 stands where its lock belongs and cannot be removed")
+                         .arg(QDir::toNativeSeparators(m_path)));
         return true;
-    if (m_lock.tryLock(0))
+    }
+    if (m_lock.tryLock(0)) {
+        // Made with the umask's rights; it says who runs the program where.
+        PathChecks::restrictToOwner(m_path);
         return true;
+    }
     // Only a lock held by someone else means another copy. A folder we may
     // not write to says nothing about other copies, and refusing to start
     // over it would lock the user out of the program.
-    return m_lock.error() != QLockFile::LockFailedError;
+    if (m_lock.error() == QLockFile::LockFailedError)
+        return false;
+    runUnguarded(QStringLiteral("its lock %1 cannot be made").arg(QDir::toNativeSeparators(m_path)));
+    return true;
+}
+
+void InstanceGuard::runUnguarded(const QString &why) const
+{
+    StandardError::say(QStringLiteral("runs without making sure that no other copy of it is running: ") + why + u'.');
 }
 
 void InstanceGuard::release()

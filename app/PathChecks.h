@@ -26,9 +26,33 @@ Kind targetAt(const QString &path);
 // else may write to.
 bool isPrivateFolder(const QString &path);
 
-// Makes the folder unless it is there (its parents as usual, the folder
-// itself with owner-only rights), then answers isPrivateFolder().
+// True for a folder that isPrivateFolder() and whose rights are exactly the
+// owner's full ones (0700): a folder at a fixed name in a shared place is
+// only trusted when it is closed to everyone else.
+bool isOwnerOnlyFolder(const QString &path);
+
+// Makes the folder and any missing parents with owner-only rights (0700);
+// folders already there are left as they are. True when a folder (or a link
+// to one) stands at the path afterwards.
+bool makeFolders(const QString &path);
+
+// Makes the folder unless it is there (see makeFolders()), then answers
+// isPrivateFolder().
 bool makePrivateFolder(const QString &path);
+
+// True when writing to the path cannot be steered by another user: every
+// symbolic link on the way from the name to the file it leads to (none, for
+// a plain file) belongs to the running user and lies in a folder no one else
+// may write to. A link another user planted, or one in a shared folder that
+// another user could swap, would make a write land wherever they chose.
+bool linksAreTrusted(const QString &path);
+
+// Makes the user's own file readable and writable by the user alone.
+bool restrictToOwner(const QString &path);
+
+// Removes the folder of the user's own with all it holds (links inside are
+// removed, never followed). Anything else at the path is left alone.
+bool removeOwnFolder(const QString &path);
 
 // Removes the entry itself (a link, not what it leads to; a folder only
 // when empty). True when nothing stands at the path afterwards.

@@ -2,9 +2,11 @@
 
 #include "app/IniFileUpdate.h"
 #include "app/PathChecks.h"
+#include "app/StandardError.h"
 #include "ProgramIdentity.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
@@ -35,20 +37,49 @@ QString QSettingsStore::filePath() const
     return nativeFilePath();
 }
 
+bool QSettingsStore::mayUse(const QString &file) const
+{
+    // A link of the user's own in the user's own folder is fine (settings
+    // kept elsewhere); one that another user made or could swap would let
+    // them choose which of the user's files gets overwritten, and what the
+    // program reads.
+    if (PathChecks::linksAreTrusted(file))
+        return true;
+    if (!m_toldUntrusted) {
+        m_toldUntrusted = true;
+        StandardError::say(QStringLiteral("the settings are neither read nor saved: %1 is a link that another user "
+                                          "owns or could replace")
+                               .arg(QDir::toNativeSeparators(file)));
+    }
+    return false;
+}
+
 std::unique_ptr<QSettings> QSettingsStore::open() const
 {
     const QString file = filePath();
     if (file.isEmpty())
         return openNative();
-    // A link to the file is fine (settings kept elsewhere); a FIFO would make
-    // QSettings wait for a writer for ever.
-    if (PathChecks::targetAt(file) == PathChecks::Kind::Other)
+    // A FIFO would make QSettings wait for a writer for ever.
+    if (!mayUse(file) || PathChecks::targetAt(file) == PathChecks::Kind::Other)
         return nullptr;
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
+void QSettingsStore::removeLeftovers()
+{
+    const QString file = filePath();
+    if (m_tidied || file.isEmpty() || !mayUse(file)
+        || PathChecks::ownEntryAt(file + u".lock") == PathChecks::Kind::Other)
+        return;
+    m_tidied = true;
+    IniFileUpdate::removeLeftovers(file);
+}
+
 std::optional<QString> QSettingsStore::read(const QString &section, const QString &key)
 {
+    // The first use of the store in a run tidies up after a save that was
+    // cut short in an earlier one.
+    removeLeftovers();
     const auto settings = open();
     if (!settings || settings->status() != QSettings::NoError)
         return std::nullopt;
@@ -70,7 +101,7 @@ bool QSettingsStore::write(const QString &section, const QString &key, const QSt
         // QSettings' own sync can replace the file with an empty one on a
         // full disk and still report success; this update cannot. A lock
         // that is no plain file of the user's could never be taken.
-        if (PathChecks::targetAt(file) == PathChecks::Kind::Other
+        if (!mayUse(file) || PathChecks::targetAt(file) == PathChecks::Kind::Other
             || PathChecks::ownEntryAt(file + u".lock") == PathChecks::Kind::Other)
             return false;
         return IniFileUpdate::setValue(file, section + u'/' + key, value, lockWaitMs);

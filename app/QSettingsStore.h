@@ -17,7 +17,10 @@ class QSettings;
 // file (or nothing) there is a failure of the call, and the lock is waited
 // for a bounded time only, so no file of the wrong kind can hang the
 // program. Writes to the file go through IniFileUpdate, so a failed write
-// leaves the old values as they were.
+// leaves the old values as they were, and the file is the user's alone. A
+// file reached through a link that another user owns or could replace is
+// neither read nor written (the standard error says so once), and the first
+// read of a run removes what saves cut short left behind.
 class QSettingsStore final : public SettingsStore
 {
 public:
@@ -47,6 +50,10 @@ public:
     static QString applicationName();
 
 private:
+    // False, and the standard error told, when the file lies behind a link
+    // that is not the user's alone.
+    bool mayUse(const QString &file) const;
+    void removeLeftovers();
     // Null when a check fails.
     std::unique_ptr<QSettings> open() const;
     // The file behind the store; empty where the store is no file.
@@ -58,4 +65,6 @@ private:
     static std::unique_ptr<QSettings> openNative();
 
     QString m_iniFilePath; // empty for the native per-user store
+    mutable bool m_toldUntrusted = false;
+    bool m_tidied = false;
 };

@@ -5,12 +5,14 @@
 #include "app/InstanceGuard.h"
 #include "ProgramIdentity.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +44,10 @@ private Q_SLOTS:
     void liveCopyKeepsAnOldLock();
     void leftoverLockWithoutOwnerIsTaken_data();
     void leftoverLockWithoutOwnerIsTaken();
+    void lockWithoutLiveCopyIsReplacedAtOnce_data();
+    void lockWithoutLiveCopyIsReplacedAtOnce();
+    void liveOrStartingCopyIsRespected_data();
+    void liveOrStartingCopyIsRespected();
     void simultaneousStartsLeaveExactlyOneRunning();
     void unusableFolderDoesNotRefuseStart();
     void oddEntryAtLockNameIsNoCopy_data();
@@ -52,6 +58,8 @@ private Q_SLOTS:
     void defaultLockIsInUsersRuntimeFolder();
     void runtimeFolderOthersMayWriteIsPassedOver_data();
     void runtimeFolderOthersMayWriteIsPassedOver();
+    void fixedFolderNotPrivatelyOursIsPassedOver_data();
+    void fixedFolderNotPrivatelyOursIsPassedOver();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -201,6 +209,121 @@ void TestInstanceGuard::leftoverLockWithoutOwnerIsTaken()
     InstanceGuard guard(lockPath());
     QVERIFY(guard.tryAcquire());
     QVERIFY(guard.isHeld());
+}
+
+namespace {
+
+// Unix rights as Qt's permission flags.
+QFileDevice::Permissions permissionsOf(int mode)
+{
+    return QFileDevice::Permissions(((mode >> 6) & 7) << 12 | ((mode >> 3) & 7) << 4 | (mode & 7));
+}
+
+// A copy of the program bound by the file's rights as every user is: root
+// reads and writes any file, so as root the holder runs without the powers
+// that let it.
+QStringList boundByRights()
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0)
+        return {QStringLiteral("setpriv"), QStringLiteral("--bounding-set=-dac_override,-dac_read_search,-fowner")};
+#endif
+    return {};
+}
+
+// What a copy writes into its lock, naming a process that has ended.
+QByteArray deadCopysRecord()
+{
+    QProcess ended;
+    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-help")});
+    ended.waitForStarted();
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return QByteArray::number(pid) + "\n" KELVARO_EXECUTABLE "\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+} // namespace
+
+void TestInstanceGuard::lockWithoutLiveCopyIsReplacedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("ageSeconds");
+
+    // No copy holds these: each one is taken over at once, whatever it says
+    // and however new it is.
+    const QByteArray dead = deadCopysRecord();
+    QTest::newRow("read-only, from a copy that died an hour ago") << dead << 0444 << 3600;
+    QTest::newRow("read-only, from a copy that died a moment ago") << dead << 0444 << 0;
+    QTest::newRow("garbage written a moment ago") << QByteArray("\x01\x02garbage\xff", 11) << 0600 << 0;
+#ifdef Q_OS_UNIX
+    QTest::newRow("no rights at all, from a copy that died an hour ago") << dead << 0 << 3600;
+    QTest::newRow("no rights at all and empty, made a moment ago") << QByteArray() << 0 << 0;
+    // Made empty long enough ago that no starting copy is still at it.
+    QTest::newRow("empty, made a minute ago") << QByteArray() << 0600 << 60;
+#endif
+}
+
+void TestInstanceGuard::lockWithoutLiveCopyIsReplacedAtOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, mode);
+    QFETCH(int, ageSeconds);
+    QVERIFY(writeFile(lockPath(), content));
+    if (ageSeconds > 0)
+        QVERIFY(age(lockPath(), ageSeconds));
+    QVERIFY(QFile::setPermissions(lockPath(), permissionsOf(mode)));
+
+    LockHolder copy(lockPath(), boundByRights());
+    QCOMPARE(copy.answer(), QStringLiteral("held"));
+    QVERIFY(QFileInfo(lockPath()).isReadable() && QFileInfo(lockPath()).isWritable());
+    // It is the copy's own lock now: the next one is refused.
+    LockHolder next(lockPath(), boundByRights());
+    QCOMPARE(next.answer(), QStringLiteral("refused"));
+}
+
+void TestInstanceGuard::liveOrStartingCopyIsRespected_data()
+{
+    QTest::addColumn<QString>("what");
+
+#ifdef Q_OS_UNIX
+    // A running copy's lock whose rights or contents were changed under it:
+    // the copy still holds it.
+    QTest::newRow("running copy's lock made read-only") << QStringLiteral("read-only");
+    QTest::newRow("running copy's lock made unreadable") << QStringLiteral("no rights");
+    QTest::newRow("running copy's lock emptied an hour ago") << QStringLiteral("emptied");
+    // A copy that has just made its lock and not yet locked it.
+    QTest::newRow("new empty file nobody holds yet") << QStringLiteral("starting");
+#else
+    QSKIP("a running copy's lock cannot be changed by another process on Windows; one that is starting holds it "
+          "from the moment it exists");
+#endif
+}
+
+void TestInstanceGuard::liveOrStartingCopyIsRespected()
+{
+    QFETCH(QString, what);
+    std::unique_ptr<LockHolder> running;
+    if (what == QStringLiteral("starting")) {
+        QVERIFY(writeFile(lockPath(), QByteArray()));
+    } else {
+        running = std::make_unique<LockHolder>(lockPath());
+        QCOMPARE(running->answer(), QStringLiteral("held"));
+        if (what == QStringLiteral("emptied")) {
+            QVERIFY(writeFile(lockPath(), QByteArray()));
+            QVERIFY(age(lockPath(), 3600));
+        }
+        QVERIFY(QFile::setPermissions(lockPath(),
+                                      permissionsOf(what == QStringLiteral("read-only")       ? 0444
+                                                        : what == QStringLiteral("no rights") ? 0
+                                                                                              : 0600)));
+    }
+
+    LockHolder copy(lockPath(), boundByRights());
+    QCOMPARE(copy.answer(), QStringLiteral("refused"));
+    QVERIFY(QFileInfo::exists(lockPath()));
+    if (running)
+        QCOMPARE(running->process().state(), QProcess::Running);
 }
 
 void TestInstanceGuard::simultaneousStartsLeaveExactlyOneRunning()
@@ -409,6 +532,88 @@ void TestInstanceGuard::runtimeFolderOthersMayWriteIsPassedOver()
         QVERIFY2(entry.isDir() && !entry.isSymLink(), qPrintable(entry.fileName()));
         QVERIFY2(entry.filePath() == foreign || entry.filePath() == folder, qPrintable(entry.fileName()));
     }
+#endif
+}
+
+void TestInstanceGuard::fixedFolderNotPrivatelyOursIsPassedOver_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("used"); // the fixed folder holds the lock
+
+#ifdef Q_OS_UNIX
+    QTest::newRow("nothing there yet") << QString() << true;
+    QTest::newRow("the user's own, closed to others") << QStringLiteral("own 0700") << true;
+    QTest::newRow("the user's own, open to others' reading") << QStringLiteral("own 0755") << false;
+    QTest::newRow("the user's own link to a closed folder") << QStringLiteral("own link") << false;
+    if (geteuid() == 0) {
+        QTest::newRow("another user's folder") << QStringLiteral("other 0700") << false;
+        QTest::newRow("another user's folder open to all") << QStringLiteral("other 0777") << false;
+        QTest::newRow("another user's link to a folder of the user's") << QStringLiteral("other link") << false;
+        QTest::newRow("another user's file") << QStringLiteral("other file") << false;
+    }
+#endif
+}
+
+void TestInstanceGuard::fixedFolderNotPrivatelyOursIsPassedOver()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, planted);
+    QFETCH(bool, used);
+    // Like /tmp: anyone may make names in it.
+    const QString shared = m_dir->filePath(QStringLiteral("tmp"));
+    const QString cache = m_dir->filePath(QStringLiteral("home/.cache"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(QFile::setPermissions(shared, QFileDevice::Permissions(0x7777)));
+    const QString fixed = shared + QStringLiteral("/" KELVARO_EXECUTABLE "-%1").arg(geteuid());
+    const QString mine = m_dir->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkdir(mine));
+    QVERIFY(QFile::setPermissions(mine, permissionsOf(0700)));
+    const QByteArray name = QFile::encodeName(fixed);
+    if (planted.endsWith(u"link"))
+        QVERIFY(QFile::link(mine, fixed));
+    else if (planted.endsWith(u"file"))
+        QVERIFY(writeFile(fixed, "a file\n"));
+    else if (!planted.isEmpty())
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+    if (planted.endsWith(u"0755") || planted.endsWith(u"0777"))
+        QCOMPARE(::chmod(name.constData(), planted.endsWith(u"0755") ? 0755 : 0777), 0);
+    if (planted.startsWith(u"other"))
+        QCOMPARE(::lchown(name.constData(), 65534, 65534), 0);
+    struct stat before;
+    const bool existed = ::lstat(name.constData(), &before) == 0;
+
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qputenv("TMPDIR", oldTemp);
+        qputenv("XDG_CACHE_HOME", oldCache);
+    });
+    // A runtime folder whose name Qt cannot decode sends the lock to the
+    // fixed folder.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->path()) + "/run-\xff");
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+
+    const QString expected = used ? QString(fixed + QStringLiteral("/" KELVARO_EXECUTABLE ".lock"))
+                                  : QString(cache + QStringLiteral("/" KELVARO_EXECUTABLE "/" KELVARO_EXECUTABLE "-")
+                                            + QSysInfo::machineHostName() + QStringLiteral(".lock"));
+    QCOMPARE(InstanceGuard::defaultLockFilePath(), expected);
+    InstanceGuard guard;
+    QVERIFY(guard.tryAcquire());
+    QVERIFY(guard.isHeld());
+    QVERIFY(QFile::exists(expected));
+    // What was planted is left as it was, and nothing is put in the user's
+    // folder a link leads to.
+    struct stat after;
+    if (existed && !used) {
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
+    QVERIFY(QDir(mine).isEmpty());
 #endif
 }
 

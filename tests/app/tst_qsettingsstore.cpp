@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -125,6 +126,11 @@ private Q_SLOTS:
     void otherValuesSurviveAWrite();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void linkNotTheUsersAloneIsNeitherReadNorWritten_data();
+    void linkNotTheUsersAloneIsNeitherReadNorWritten();
+    void savedFileAndMadeFoldersAreTheUsersAlone();
+    void leftoversOfACutShortSaveGo_data();
+    void leftoversOfACutShortSaveGo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -476,6 +482,144 @@ void TestQSettingsStore::failedSaveKeepsTheOldFile()
     Q_UNUSED(saves);
     QSKIP("needs a file system the test can mount");
 #endif
+}
+
+void TestQSettingsStore::linkNotTheUsersAloneIsNeitherReadNorWritten_data()
+{
+    QTest::addColumn<QString>("folder");  // where the link lies: "own" or "shared"
+    QTest::addColumn<bool>("othersLink"); // another user owns the link
+    QTest::addColumn<bool>("chain");      // the link leads to one in the shared folder
+    QTest::addColumn<bool>("used");
+
+#ifdef Q_OS_UNIX
+    // Settings kept elsewhere through a link of the user's own.
+    QTest::newRow("the user's link in the user's folder") << QStringLiteral("own") << false << false << true;
+    // Anyone may swap a link in a shared folder for their own.
+    QTest::newRow("the user's link in a shared folder") << QStringLiteral("shared") << false << false << false;
+    QTest::newRow("the user's link to a link in a shared folder") << QStringLiteral("own") << false << true << false;
+    if (geteuid() == 0) {
+        QTest::newRow("another user's link in a shared folder") << QStringLiteral("shared") << true << false << false;
+        QTest::newRow("another user's link in the user's folder") << QStringLiteral("own") << true << false << false;
+    }
+#else
+    QSKIP("the settings live in the registry on Windows");
+#endif
+}
+
+void TestQSettingsStore::linkNotTheUsersAloneIsNeitherReadNorWritten()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, folder);
+    QFETCH(bool, othersLink);
+    QFETCH(bool, chain);
+    QFETCH(bool, used);
+    const QString own = path(QStringLiteral("own"));
+    const QString shared = path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(own) && QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    // The file the link leads to: one of the user's own, which a write
+    // through the link would replace.
+    const QString target = own + QStringLiteral("/notes.txt");
+    const QByteArray content = "[Settings]\nk=old\n";
+    QVERIFY(writeFile(target, content));
+    const QString link = (folder == QStringLiteral("own") ? own : shared) + QStringLiteral("/s.ini");
+    if (chain) {
+        QVERIFY(QFile::link(target, shared + QStringLiteral("/hop")));
+        QVERIFY(QFile::link(shared + QStringLiteral("/hop"), link));
+    } else {
+        QVERIFY(QFile::link(target, link));
+    }
+    if (othersLink)
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+
+    QSettingsStore store(link);
+    const auto read = store.read(QStringLiteral("Settings"), QStringLiteral("k"));
+    QCOMPARE(read.has_value(), used);
+    QCOMPARE(store.write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("new")), used);
+    if (used) {
+        QCOMPARE(*read, QStringLiteral("old"));
+        QCOMPARE(readFile(target), QByteArray("[Settings]\nk=new\n"));
+    } else {
+        QCOMPARE(readFile(target), content);
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+#endif
+}
+
+void TestQSettingsStore::savedFileAndMadeFoldersAreTheUsersAlone()
+{
+#ifdef Q_OS_UNIX
+    // The usual umask, which leaves new files and folders readable by all.
+    const mode_t oldMask = ::umask(022);
+    auto restore = qScopeGuard([oldMask] { ::umask(oldMask); });
+    const QString home = path(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QCOMPARE(::chmod(QFile::encodeName(home).constData(), 0755), 0);
+    const QString file = home + QStringLiteral("/.config/new/s.ini");
+    const auto modeOf = [](const QString &at) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(at).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+
+    QVERIFY(QSettingsStore(file).write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+    QCOMPARE(modeOf(file), 0600);
+    QCOMPARE(modeOf(home + QStringLiteral("/.config")), 0700);
+    QCOMPARE(modeOf(home + QStringLiteral("/.config/new")), 0700);
+    // A folder that was there is left as it was.
+    QCOMPARE(modeOf(home), 0755);
+    // A file from before, readable by all, is the user's alone once saved.
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    QVERIFY(QSettingsStore(file).write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("w")));
+    QCOMPARE(modeOf(file), 0600);
+#else
+    QSKIP("the settings live in the registry on Windows");
+#endif
+}
+
+void TestQSettingsStore::leftoversOfACutShortSaveGo_data()
+{
+    QTest::addColumn<QString>("leftover");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("scratch folder of a killed save") << QStringLiteral("s.ini-Ab3xYz") << true;
+    QTest::newRow("scratch folder left closed") << QStringLiteral("s.ini-Ab3xYz closed") << true;
+    // A save of another copy (on another machine sharing the home) is at it.
+    QTest::newRow("scratch folder while a save runs") << QStringLiteral("s.ini-Ab3xYz saving") << false;
+    QTest::newRow("folder of another name") << QStringLiteral("s.ini-old") << false;
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0)
+        QTest::newRow("another user's folder of a scratch name") << QStringLiteral("s.ini-Ab3xYz other") << false;
+#endif
+}
+
+void TestQSettingsStore::leftoversOfACutShortSaveGo()
+{
+    QFETCH(QString, leftover);
+    QFETCH(bool, removed);
+    const QString file = path(QStringLiteral("s.ini"));
+    QVERIFY(QSettingsStore(file).write(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")));
+    const QString scratch = path(leftover.section(u' ', 0, 0));
+    QVERIFY(QDir().mkpath(scratch));
+    // As big as the settings, as a save leaves it.
+    QVERIFY(writeFile(scratch + QStringLiteral("/written.conf"), readFile(file)));
+    std::unique_ptr<LockHolder> saving;
+    if (leftover.endsWith(u"saving")) {
+        saving = std::make_unique<LockHolder>(file + QStringLiteral(".lock"));
+        QCOMPARE(saving->answer(), QStringLiteral("held"));
+    }
+#ifdef Q_OS_UNIX
+    if (leftover.endsWith(u"closed"))
+        QCOMPARE(::chmod(QFile::encodeName(scratch).constData(), 0), 0);
+    if (leftover.endsWith(u"other"))
+        QCOMPARE(::chown(QFile::encodeName(scratch).constData(), 65534, 65534), 0);
+#endif
+
+    const auto read = QSettingsStore(file).read(QStringLiteral("Settings"), QStringLiteral("k"));
+    QCOMPARE(read, std::optional<QString>(QStringLiteral("v")));
+    QCOMPARE(QFileInfo::exists(scratch), !removed);
+    if (!removed)
+        QVERIFY(QFileInfo::exists(scratch + QStringLiteral("/written.conf")));
 }
 
 QTEST_GUILESS_MAIN(TestQSettingsStore)

@@ -610,6 +610,194 @@ def case_stale_lock_with_reused_pid(s):
     no_question_and_usable(s, p, "reused-pid")
 
 
+def dead_copys_record():
+    """What a copy writes into its lock, naming a process that has ended."""
+    ended = subprocess.run(["sh", "-c", "echo $$"], capture_output=True, text=True)
+    return ("%s\n%s\n%s\n" % (ended.stdout.strip(), kx.PROGRAM, os.uname().nodename)).encode()
+
+
+def own_lock_case(file_mode, content, seconds):
+    def case(s):
+        """A lock file of the user's own that no copy holds: one the user
+        may not read or write, or garbage written a moment ago. The program
+        takes it over at once: it starts without a message, and then holds
+        a real lock that refuses a second copy."""
+        s.give_to_user()
+        lock = os.path.join(s.runtime, kx.PROGRAM + ".lock")
+        write_bytes(lock, content() if callable(content) else content)
+        if s.user:
+            os.chown(lock, s.user.pw_uid, s.user.pw_gid)
+        if seconds:
+            age(lock, seconds)
+        os.chmod(lock, file_mode)
+        p = kx.Program(s, s.launch())
+        p.wait("the main window or a message", lambda: p.main_window() or p.message_box(), 60)
+        expect(p.message_box() is None, "the start was refused: %r" % p.own())
+        p.wait_main()
+        expect(mode(lock) == 0o600, "the running copy's lock has mode %o" % mode(lock))
+        p.expect_second_copy_refused()
+        p.prove_usable("own-lock")
+    return case
+
+
+case_lock_own_read_only = own_lock_case(0o444, dead_copys_record, 3600)
+case_lock_own_unreadable = own_lock_case(0, dead_copys_record, 3600)
+case_lock_own_fresh_garbage = own_lock_case(0o600, b"\x01\x02garbage\xff", 0)
+
+
+class ThrowawayUser:
+    """A local user of the test's own, made with useradd and removed again,
+    who plants files where the program's user would put theirs."""
+
+    def __enter__(self):
+        self.name = "kx%d" % os.getpid()
+        r = subprocess.run(["useradd", "--no-create-home", "--no-user-group", "--gid", "nogroup",
+                            "--shell", "/usr/sbin/nologin", self.name], capture_output=True, text=True)
+        if r.returncode != 0:
+            log("cannot add a local user here (%s): skipped" % r.stderr.strip())
+            sys.exit(kx.SKIP)
+        self.pw = pwd.getpwnam(self.name)
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(["userdel", self.name], capture_output=True)
+        return False
+
+    def run(self, args):
+        """Runs a command as this user; it must succeed."""
+        r = subprocess.run(["setpriv", "--reuid=%d" % self.pw.pw_uid, "--regid=%d" % self.pw.pw_gid,
+                            "--clear-groups"] + args, capture_output=True, text=True, timeout=30)
+        expect(r.returncode == 0, "%s as %s failed: %s" % (" ".join(args), self.name, r.stderr.strip()))
+
+
+def needs_two_users(s):
+    if os.geteuid() != 0 or not s.user:
+        log("needs root to act as two local users: skipped")
+        sys.exit(kx.SKIP)
+
+
+def shared_folder(s):
+    """A folder like /tmp: anyone may make names in it, only owners remove them."""
+    shared = os.path.join(s.root, "shared")
+    os.makedirs(shared)
+    os.chmod(shared, 0o1777)
+    return shared
+
+
+FIXED_PLANTS = {
+    "folder": lambda other, fixed: other.run(["mkdir", "-m", "777", fixed]),
+    "link": lambda other, fixed: other.run(["ln", "-s", "/tmp", fixed]),
+    "file": lambda other, fixed: other.run(["sh", "-c", "printf 'not a folder' > " + fixed]),
+}
+
+
+def fixed_folder_planted_case(what):
+    def case(s):
+        """The session's runtime folder has a name that cannot be decoded, so
+        the lock would go to the program's fixed folder in the temporary
+        folder; another local user made that name first. The program must
+        put its lock in the user's cache folder instead, refuse a second
+        copy, and leave the other user's entry alone."""
+        needs_two_users(s)
+        with ThrowawayUser() as other:
+            s.give_to_user()
+            shared = shared_folder(s)
+            fixed = os.path.join(shared, "%s-%d" % (kx.PROGRAM, s.user.pw_uid))
+            FIXED_PLANTS[what](other, fixed)
+            before = kind(fixed)
+            env = {"XDG_RUNTIME_DIR": os.fsdecode(os.path.join(os.fsencode(s.root), b"run-\xff")), "TMPDIR": shared}
+            first = kx.Program(s, s.launch("first", overrides=env))
+            first.wait("the main window or a message", lambda: first.main_window() or first.message_box(), 60)
+            expect(first.message_box() is None, "the first copy was refused: %r" % first.own())
+            first.wait_main()
+            folder = os.path.join(s.home, ".cache", kx.PROGRAM)
+            lock = os.path.join(folder, "%s-%s.lock" % (kx.PROGRAM, os.uname().nodename))
+            expect(os.path.isfile(lock), "no lock in the user's cache folder: %s" % s.output(first.proc))
+            expect(mode(folder) == 0o700 and mode(lock) == 0o600,
+                   "the lock's folder has mode %o, the lock %o" % (mode(folder), mode(lock)))
+            second = kx.Program(s, s.launch("second", overrides=env))
+            box = second.wait_box()
+            s.box_shot(box, "second-copy-refused")
+            expect(second.main_window() is None, "the second copy showed its main window")
+            s.key(box, "Return")
+            s.expect_clean_exit(second.proc)
+            first.prove_usable("fixed-folder-" + what)
+            expect(kind(fixed) == before, "the other user's %s changed" % what)
+            expect(os.listdir(shared) == [os.path.basename(fixed)], "left in the shared folder: %r"
+                   % os.listdir(shared))
+    return case
+
+
+for _what in FIXED_PLANTS:
+    globals()["case_lock_fixed_folder_planted_" + _what] = fixed_folder_planted_case(_what)
+
+
+def case_settings_private_first_run(s):
+    """A first run under the usual umask, with no config folder yet: the
+    settings file, its folders and the lock are the user's alone; the home
+    folder that was there is left as it was."""
+    os.umask(0o022)
+    s.give_to_user()
+    config = os.path.join(s.home, "made", "config")
+    home_mode = mode(s.home)
+    p = kx.Program(s, s.launch(config_home=config))
+    p.wait_main()
+    lock = os.path.join(s.runtime, kx.PROGRAM + ".lock")
+    expect(mode(lock) == 0o600, "the lock has mode %o" % mode(lock))
+    no_question_and_usable(s, p, "private-first-run")
+    path = os.path.join(config, SETTINGS)
+    modes = {"settings file": mode(path), "config folder": mode(config),
+             "its parent": mode(os.path.dirname(config))}
+    log("modes:", {k: "%o" % v for k, v in modes.items()})
+    expect(modes == {"settings file": 0o600, "config folder": 0o700, "its parent": 0o700},
+           "modes: %r" % {k: "%o" % v for k, v in modes.items()})
+    expect(mode(s.home) == home_mode, "the home folder's mode changed to %o" % mode(s.home))
+
+
+def case_settings_link_planted(s):
+    """The config folder is a shared one (sticky, writable by all), and
+    another local user put a link there named like the settings file,
+    leading to a file of the user's. The program must neither write nor
+    read through it: no question, the program usable, the user's file as
+    it was, and a word on standard error."""
+    needs_two_users(s)
+    with ThrowawayUser() as other:
+        s.give_to_user()
+        shared = shared_folder(s)
+        victim = os.path.join(s.home, "notes.txt")
+        write_bytes(victim, b"the user's own notes\n")
+        os.chown(victim, s.user.pw_uid, s.user.pw_gid)
+        link = os.path.join(shared, SETTINGS)
+        other.run(["ln", "-s", victim, link])
+        p = kx.Program(s, s.launch(config_home=shared))
+        no_question_and_usable(s, p, "link-planted")
+        expect(read_bytes(victim) == b"the user's own notes\n", "the user's file was overwritten: %r"
+               % read_bytes(victim))
+        expect(os.path.islink(link) and os.lstat(link).st_uid == other.pw.pw_uid, "the link was changed")
+        expect(os.listdir(shared) == [SETTINGS], "left in the shared folder: %r" % os.listdir(shared))
+        output = s.output(p.proc)
+        expect("neither read nor saved" in output, "no word on standard error:\n%s" % output)
+
+
+def case_settings_save_cut_short(s):
+    """A save killed midway left its scratch folder beside the settings
+    (as large as the settings); the next start removes it, and the
+    settings stay as they were."""
+    path = os.path.join(s.config, SETTINGS)
+    content = settings_text(datetime.date.today() - datetime.timedelta(days=3)).encode()
+    write_bytes(path, content)
+    scratch = os.path.join(s.config, SETTINGS + "-k1L73d")
+    os.makedirs(scratch, mode=0o700)
+    write_bytes(os.path.join(scratch, "written.conf"), content)
+    s.give_to_user()
+    p = kx.Program(s, s.launch())
+    p.wait_main()
+    p.wait("the scratch folder to go", lambda: not os.path.exists(scratch), 30)
+    no_question_and_usable(s, p, "save-cut-short")
+    expect(read_bytes(path) == content, "the settings changed: %r" % read_bytes(path))
+    expect(os.listdir(s.config) == [SETTINGS], "left in the config folder: %r" % os.listdir(s.config))
+
+
 # -- another local user's files in a shared temp folder ---------------------
 
 OTHER_USER = "nobody"
@@ -782,7 +970,8 @@ def main():
         sys.exit(__doc__ + "\ncases: " + " ".join(sorted(CASES)))
     exe, shots, case = sys.argv[1:]
     unprivileged = case in ("settings-unreadable", "settings-unwritable", "first-run-unwritable",
-                            "settings-lock-unreadable")
+                            "settings-lock-unreadable", "settings-private-first-run", "settings-link-planted",
+                            "settings-save-cut-short") or case.startswith(("lock-own-", "lock-fixed-folder-"))
 
     def test():
         with kx.Session(exe, shots, case, unprivileged=unprivileged, **SESSIONS.get(case, {})) as s:

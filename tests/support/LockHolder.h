@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // Another process holding a lock file at a path until it is ended: to the
 // instance lock, another copy of the program; QSettings' lock files are of
@@ -9,10 +10,14 @@
 class LockHolder
 {
 public:
-    explicit LockHolder(const QString &lockPath)
+    // launcher, when given, starts the holder (a command and its arguments,
+    // the holder's path and arguments appended): to run it with fewer rights.
+    explicit LockHolder(const QString &lockPath, const QStringList &launcher = {})
     {
-        m_process.setProgram(QStringLiteral(LOCKHOLDER_PATH));
-        m_process.setArguments({lockPath});
+        QStringList command = launcher;
+        command << QStringLiteral(LOCKHOLDER_PATH) << lockPath;
+        m_process.setProgram(command.takeFirst());
+        m_process.setArguments(command);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
     }
