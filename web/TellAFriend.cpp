@@ -1,5 +1,6 @@
 #include "web/TellAFriend.h"
 
+#include "web/ReferralText.h"
 #include "web/SiteAddress.h"
 #include "web/UrlOpener.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool missing(const QString &trimmedText, const QString &prompt)
 {
-    return TellAFriend::looksBlank(trimmedText) || trimmedText == prompt;
+    return ReferralText::looksBlank(trimmedText) || trimmedText == prompt;
 }
 
 bool looksProper(const QString &email)
@@ -40,20 +41,6 @@ const ReferralFields &TellAFriend::prompts()
 TellAFriend::TellAFriend(UrlOpener &opener)
     : m_opener(opener)
 {
-}
-
-bool TellAFriend::isSpace(QChar ch)
-{
-    return ch.category() == QChar::Separator_Space;
-}
-
-bool TellAFriend::looksBlank(const QString &text)
-{
-    const auto ucs4 = text.toUcs4();
-    return std::all_of(ucs4.cbegin(), ucs4.cend(), [](char32_t ch) {
-        return QChar::category(ch) == QChar::Separator_Space || QChar::category(ch) == QChar::Other_Format
-            || ch == 0x115F || ch == 0x1160 || ch == 0x3164 || ch == 0xFFA0;
-    });
 }
 
 QString TellAFriend::trimSpaces(const QString &text)

@@ -43,14 +43,6 @@ public:
     void setFields(const ReferralFields &fields) { m_fields = fields; }
     const QString &ReferralUrl() const { return m_referralUrl; }
 
-    // A character that shows as a space: the space, the no-break space,
-    // the ideographic space and the other spaces of Unicode.
-    static bool isSpace(QChar ch);
-    // True when text shows nothing to the eye: it is empty or holds only
-    // spaces of any kind, format characters that are never drawn, or the
-    // Hangul fillers, which draw as blanks.
-    static bool looksBlank(const QString &text);
-
     // Removes leading and trailing spaces (code 32) only; tabs and line
     // breaks stay.
     static QString trimSpaces(const QString &text);

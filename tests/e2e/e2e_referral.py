@@ -13,7 +13,11 @@ and insert (AT-SPI through pyatspi). Then Refer. What the box shows must be
 what it was given, without the prompt and without any character that is
 never drawn; what Refer sends is what the box shows; and the checks see that
 value, whichever path brought it: a space of any kind inside an address gets
-the space message, a name blank to the eye is missing.
+the space message, a name blank to the eye is missing. More rows on an
+untouched box: assistive technology's insert overflowing the box's limit,
+its delete, cut and copy, and 10 KB pasted by the middle button, Ctrl+V and
+assistive technology: no character of the prompt is ever in the box's text
+or handed over, and the box keeps its limit (100 / 254) of what came.
 """
 
 import os
@@ -35,6 +39,8 @@ FILLERS = {"name": "Filler", "email": "fill@example.net", "friend_name": "Friend
 MISSING = {"name": "Please Enter Your Name", "email": "Please Enter Proper Email Address",
            "friend_name": "Please Enter Your Friend's Name", "friend_email": "Please Enter Proper Email Address"}
 SPACE_MESSAGE = "Email Address Cannot Contain Space"
+LIMITS = {"name": 100, "email": 254, "friend_name": 100, "friend_email": 254}
+PROMPT_ONLY = set("YouNameEilAdsFn'r")  # letters of the prompts no entry below holds
 
 # What each path puts in: a name, or an address (into an address box the
 # assistive technology's set brings a space, as a user's copy might).
@@ -87,6 +93,11 @@ class Form:
     def text(self, box):
         return self.nodes[box].text()
 
+    def shows_prompt(self, box):
+        """Untouched and unfocused: the prompt is drawn in an empty box (the
+        program before drawing it held it as the text)."""
+        return self.text(box) in ("", PROMPTS[box]) and not self.nodes[box].has("focused")
+
     def wait_text(self, box, want, timeout=15):
         try:
             return self.reader.wait("%s to show %r" % (box, want), lambda: self.text(box) == want or None, timeout)
@@ -122,12 +133,12 @@ class Form:
                 self.s.key(self.win, "ctrl+a", "BackSpace")
                 self.s.type(FILLERS[other])
                 self.wait_text(other, FILLERS[other])
-        if self.text(box) != PROMPTS[box]:
+        if not self.shows_prompt(box):
             self.s.click(self.win, *self.point(box))
             self.s.key(self.win, "ctrl+a", "BackSpace")
             self.wait_text(box, "")
         self.leave_boxes()
-        self.wait_text(box, PROMPTS[box])
+        self.reader.wait("%s to show its prompt" % box, lambda: self.shows_prompt(box) or None, 15)
 
     def leave_boxes(self):
         """Moves the focus on with Tab until no box has it, so every empty
@@ -169,6 +180,9 @@ class Form:
             else:
                 self.s.xdo("click", 1)
                 self.s.xdo("key", "ctrl+v")
+        elif path == "accessibility insert at 0":
+            owner = None
+            self.nodes[box].acc.queryEditableText().insertText(0, text, len(text))
         elif path == "middle button":
             owner = self.serve(text, "primary")
             self.s.xdo("mousemove", "--window", self.win.id, x, y)
@@ -239,6 +253,61 @@ def run_row(s, p, form, check, box, path, text):
                   % (box, path, FIELDS[other], got.get(FIELDS[other])))
 
 
+def entry(box, size):
+    """size letters none of the prompts holds; an address where it goes."""
+    start = "kq@zx." if kind(box) == "email" else ""
+    return start + "k" * (size - len(start))
+
+
+def run_untouched_row(s, p, form, check, box, what):
+    """Assistive technology's delete, cut or copy of the prompt's first
+    letters on an untouched box: nothing of the prompt is in the box or on
+    the clipboard, and the box still shows its prompt."""
+    log("row:", box, "|", what)
+    form.reset(box)
+    form.serve("(the clipboard before)", "clipboard").terminate()
+    node = form.nodes[box].acc.queryEditableText()
+    if what == "delete":
+        node.deleteText(0, 5)
+    elif what == "cut":
+        node.cutText(0, 9)
+    else:
+        node.copyText(0, 9)
+    got = form.text(box)
+    check(not (set(got) & PROMPT_ONLY), "%s, accessibility %s: the box holds %r" % (box, what, got))
+    clip = s.tool(["xclip", "-display", s.display, "-selection", "clipboard", "-o"], ok_status=(0, 1)).stdout
+    check(not (set(clip) & PROMPT_ONLY), "%s, accessibility %s: %r handed over" % (box, what, clip))
+
+
+def run_limit_row(s, p, form, check, box, path, text):
+    """text is longer than the box takes: the box holds its limit of it,
+    nothing of the prompt, and Refer sends what it shows."""
+    log("row:", box, "|", path, "|", len(text), "characters")
+    form.reset(box)
+    owner = form.put(box, path, text)
+    want = text[:LIMITS[box]]
+    try:
+        form.wait_text(box, want)
+    except kx.Failure:
+        got = form.text(box)
+        check(False, "%s, %s, %d characters: the box holds %d characters %r...%r" % (
+            box, path, len(text), len(got), got[:12], got[-12:]))
+    if owner is not None:
+        owner.terminate()
+        owner.wait(10)
+    before = len(s.recorded())
+    s.click(form.win, *kx.REFER_BUTTON)
+    r = p.wait("Refer to send", lambda: len(s.recorded()) > before or p.message_box(), 30)
+    if r is not True:
+        check(False, "%s, %s: Refer answered with a message" % (box, path))
+        s.key(p.message_box(), "Return")
+        p.wait("the message to go", lambda: p.message_box() is None, 30)
+        return
+    got = dict(kx.decode_query(s.recorded()[-1])[1][1:])
+    check(got.get(FIELDS[box]) == form.text(box), "%s, %s: sent %d characters, the box shows %d" % (
+        box, path, len(got.get(FIELDS[box], "")), len(form.text(box))))
+
+
 def test(exe, shots):
     for tool in ("xclip", "xdotool"):
         if shutil.which(tool) is None:
@@ -262,6 +331,12 @@ def test(exe, shots):
             for trick, texts in TRICKS.items():
                 run_row(s, p, form, check, box, "Ctrl+V at once", texts[kind(box)])
             run_row(s, p, form, check, box, "typed", TRICKS["bidi override"][kind(box)])
+            run_limit_row(s, p, form, check, box, "accessibility insert at 0", entry(box, LIMITS[box] + 50))
+            run_limit_row(s, p, form, check, box, "accessibility insert at 0", entry(box, LIMITS[box] - 5))
+            for path in ("middle button", "Ctrl+V at once", "accessibility insert at 0"):
+                run_limit_row(s, p, form, check, box, path, entry(box, 10 * 1024))
+            for what in ("delete", "cut", "copy"):
+                run_untouched_row(s, p, form, check, box, what)
         s.shot("done")
         p.leave_by_exit_screen(p.exit_screen())
     check.done()

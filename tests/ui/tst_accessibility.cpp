@@ -357,12 +357,11 @@ void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes_data()
 
 void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes()
 {
-    // A box taking the focus clears its prompt. A screen reader told of the
-    // text's change before the focus takes the box for one it is already on
-    // and announces nothing: the focus news must come first. Qt tells
-    // assistive technology of a new focus right after the application's
-    // focusChanged signal (here, with no screen reader listening, nothing is
-    // told at all), so the prompt must still be there when that signal comes.
+    // A screen reader told of a text change before the focus takes the box
+    // for one it is already on and announces nothing. The prompt is only
+    // drawn, so a box taking the focus changes no text at all: the
+    // screen reader hears of the focus alone, on an empty box named by its
+    // prompt.
     QFETCH(QString, box);
     QFETCH(QString, prompt);
     TestApp app;
@@ -371,24 +370,18 @@ void TestAccessibility::boxesAreAnnouncedBeforeTheirPromptGoes()
     QVERIFY(TestApp::activate(&screen));
     auto *edit = screen.findChild<QLineEdit *>(box);
     QVERIFY(edit);
-    QCOMPARE(edit->text(), prompt);
+    QCOMPARE(edit->text(), QString());
     QCOMPARE(name(edit), prompt);
 
-    QStringList textWhenTold;
-    auto watch = connect(qApp, &QApplication::focusChanged, edit, [&](QWidget *, QWidget *now) {
-        if (now == edit)
-            textWhenTold << edit->text();
-    });
+    int changes = 0;
+    connect(edit, &QLineEdit::textChanged, edit, [&] { ++changes; });
     edit->setFocus(Qt::TabFocusReason);
-    disconnect(watch);
-    QCOMPARE(textWhenTold, QStringList{prompt});
     QCoreApplication::processEvents();
-    QCOMPARE(edit->text(), QString()); // then the prompt goes
-
-    // Typed at once, before the prompt had gone, the text replaces it all the same.
     screen.cmdClose()->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    QCOMPARE(edit->text(), prompt);
+    QCOMPARE(changes, 0);
+    QCOMPARE(name(edit), prompt);
+
     edit->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(edit, QStringLiteral("Ann"));
     QCOMPARE(edit->text(), QStringLiteral("Ann"));

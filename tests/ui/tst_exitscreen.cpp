@@ -22,6 +22,12 @@ QLineEdit *box(ExitScreen &screen, const char *name)
     return screen.findChild<QLineEdit *>(QLatin1String(name));
 }
 
+// What the box shows: its text, or the prompt drawn in it while it is empty.
+QString shown(QLineEdit *line)
+{
+    return line->text().isEmpty() && !line->placeholderText().isEmpty() ? line->placeholderText() : line->text();
+}
+
 // Focus moves as a person would make it move: into a box, then away.
 void focusBox(ExitScreen &screen, QWidget *target)
 {
@@ -53,6 +59,7 @@ private Q_SLOTS:
     void loadsOnceAndStaysAbove();
     void exitHoldsTheFocusWhenShown();
     void promptsComeAndGoWithTheFocus();
+    void promptsAreDrawnAsText();
     void hiddenMessageKeepsItsLineBreak();
     void spaceInAnEmailBoxIsRefused_data();
     void spaceInAnEmailBoxIsRefused();
@@ -141,12 +148,13 @@ void TestExitScreen::promptsComeAndGoWithTheFocus()
     ExitScreen &screen = app.forms->frmExitScreen();
     screen.show();
     QLineEdit *name = box(screen, "txtName");
-    QCOMPARE(name->text(), QStringLiteral("Your Name"));
+    QCOMPARE(shown(name), QStringLiteral("Your Name"));
+    QCOMPARE(name->text(), QString()); // drawn, never held
 
     focusBox(screen, name);
-    QCOMPARE(name->text(), QString()); // the prompt goes when the box takes the focus
+    QCOMPARE(shown(name), QString()); // the prompt goes when the box takes the focus
     focusBox(screen, screen.cmdClose());
-    QCOMPARE(name->text(), QStringLiteral("Your Name")); // and comes back when left empty
+    QCOMPARE(shown(name), QStringLiteral("Your Name")); // and comes back when left empty
 
     focusBox(screen, name);
     QTest::keyClicks(name, QStringLiteral("  Ann "));
@@ -157,11 +165,52 @@ void TestExitScreen::promptsComeAndGoWithTheFocus()
 
     name->setText(QStringLiteral("   "));
     focusBox(screen, screen.cmdClose());
-    QCOMPARE(name->text(), QStringLiteral("Your Name")); // blanks alone count as empty
+    QCOMPARE(shown(name), QStringLiteral("Your Name")); // blanks alone count as empty
+    QCOMPARE(name->text(), QString());
 
     name->setText(QStringLiteral("your name")); // the comparison is case-sensitive
     focusBox(screen, name);
     QCOMPARE(name->text(), QStringLiteral("your name"));
+
+    // Typed as it stands, the prompt goes like the prompt, and counts as it
+    // at Refer.
+    name->setText(QStringLiteral("Your Name"));
+    focusBox(screen, screen.cmdClose());
+    focusBox(screen, name);
+    QCOMPARE(shown(name), QString());
+    name->setText(QStringLiteral("Your Name"));
+    for (const char *address : {"txtEmail", "txtFriendEmail"})
+        box(screen, address)->setText(QLatin1String(address) + u"@example.org");
+    screen.cmdSubmit()->click();
+    QCOMPARE(app.messages.shown.last().text, QStringLiteral("Please Enter Your Name"));
+}
+
+void TestExitScreen::promptsAreDrawnAsText()
+{
+    // Each prompt looks exactly as the same text held by the same box would:
+    // beside each box, a plain line edit of the same place, font, colours
+    // and style holding the prompt as its text.
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QVERIFY(TestApp::activate(&screen));
+    for (const char *name : {"txtName", "txtEmail", "txtFriendName", "txtFriendEmail"}) {
+        QLineEdit *line = box(screen, name);
+        QCOMPARE(QApplication::focusWidget(), screen.cmdClose());
+        QLineEdit reference(line->parentWidget());
+        reference.setGeometry(line->geometry());
+        reference.setFont(line->font());
+        reference.setStyle(line->style());
+        QPalette p = line->palette();
+        reference.setPalette(p);
+        reference.setText(shown(line));
+        reference.setCursorPosition(0);
+        reference.show();
+        const QImage drawn = line->grab().toImage();
+        const QImage asText = reference.grab().toImage();
+        QCOMPARE(drawn.size(), asText.size());
+        QVERIFY2(drawn == asText, name);
+    }
 }
 
 void TestExitScreen::hiddenMessageKeepsItsLineBreak()

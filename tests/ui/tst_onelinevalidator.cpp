@@ -12,8 +12,6 @@ private Q_SLOTS:
     void reworksTextAndCaret();
     void whatCountsAsBlank_data();
     void whatCountsAsBlank();
-    void whatIsUnseen_data();
-    void whatIsUnseen();
     void lineEditKeepsOnlyWhatItShows();
 };
 
@@ -45,20 +43,17 @@ void TestOneLineValidator::reworksTextAndCaret_data()
     QTest::newRow("caret after a run inside") << QStringLiteral("ab\n\ncd") << 4 << QStringLiteral("ab cd") << 3;
     QTest::newRow("caret within the leading run") << QStringLiteral("\n\nab") << 1 << QStringLiteral("ab") << 0;
     QTest::newRow("caret in the middle") << QStringLiteral("\nab\ncd\n") << 2 << QStringLiteral("ab cd") << 1;
-    // Characters never drawn go without a trace, wherever they stand.
-    QTest::newRow("bidi override first") << QStringLiteral(u"\u202Egro.elpmaxe@nna") << 16
-                                         << QStringLiteral("gro.elpmaxe@nna") << 15;
-    QTest::newRow("isolates and marks") << QStringLiteral(u"\u2067Ann\u2069\u200E Smith\u200F") << 5
-                                        << QStringLiteral("Ann Smith") << 3;
-    QTest::newRow("zero-width space and byte-order mark inside")
-        << QStringLiteral(u"ann\u200B@exa\uFEFFmple.org") << 17 << QStringLiteral("ann@example.org") << 15;
-    QTest::newRow("only format characters") << QStringLiteral(u"\u200B\u200E\u2060") << 2 << QString() << 0;
-    QTest::newRow("tag characters beyond the BMP")
-        << QStringLiteral(u"a\U000E0041\U000E007Fb") << 6 << QStringLiteral("ab") << 2;
-    QTest::newRow("caret on a format character") << QStringLiteral(u"ab\u200Bcd") << 2 << QStringLiteral("abcd") << 2;
-    // A format character between two line ends joins their runs.
-    QTest::newRow("format character inside a run")
-        << QStringLiteral(u"a\n\u200D\nb") << 5 << QStringLiteral("a b") << 3;
+    // Half a character goes, wherever a limit or an offset left it.
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    QTest::newRow("high half at the end") << QString(QStringLiteral("ab") + high) << 3 << QStringLiteral("ab") << 2;
+    QTest::newRow("low half first") << QString(low + QStringLiteral("ab")) << 0 << QStringLiteral("ab") << 0;
+    QTest::newRow("halves apart") << QString(u"a" + QString(high) + u"b" + low + u"c") << 4 << QStringLiteral("abc")
+                                  << 2;
+    QTest::newRow("whole emoji kept") << QStringLiteral(u"a\U0001F600b") << 3 << QStringLiteral(u"a\U0001F600b") << 3;
+    // Characters never drawn are the entry's business, not the line's.
+    QTest::newRow("format characters stay")
+        << QStringLiteral(u"a\u200Db\u202E") << 4 << QStringLiteral(u"a\u200Db\u202E") << 4;
 }
 
 void TestOneLineValidator::reworksTextAndCaret()
@@ -110,54 +105,12 @@ void TestOneLineValidator::whatCountsAsBlank()
     QCOMPARE(OneLineValidator::oneLine(text, pos), blank ? QStringLiteral("ab cd") : text);
 }
 
-void TestOneLineValidator::whatIsUnseen_data()
-{
-    QTest::addColumn<uint>("character");
-    QTest::addColumn<bool>("unseen");
-
-    QTest::newRow("left-to-right mark") << 0x200Eu << true;
-    QTest::newRow("right-to-left override") << 0x202Eu << true;
-    QTest::newRow("first strong isolate") << 0x2068u << true;
-    QTest::newRow("Arabic letter mark") << 0x061Cu << true;
-    QTest::newRow("zero-width space") << 0x200Bu << true;
-    // Joiners too: in an address or between Latin letters they only hide a
-    // difference; in a Persian word the box shows the letters joined.
-    QTest::newRow("zero-width non-joiner") << 0x200Cu << true;
-    QTest::newRow("zero-width joiner") << 0x200Du << true;
-    QTest::newRow("word joiner") << 0x2060u << true;
-    QTest::newRow("byte-order mark") << 0xFEFFu << true;
-    QTest::newRow("soft hyphen") << 0x00ADu << true;
-    QTest::newRow("language tag") << 0xE0001u << true;
-    QTest::newRow("space") << 0x20u << false;
-    QTest::newRow("no-break space") << 0xA0u << false;
-    QTest::newRow("ideographic space") << 0x3000u << false;
-    QTest::newRow("combining acute accent") << 0x0301u << false;
-    QTest::newRow("Hebrew letter") << 0x05D0u << false;
-    QTest::newRow("line feed (a control, not unseen)") << 0x0Au << false;
-}
-
-void TestOneLineValidator::whatIsUnseen()
-{
-    QFETCH(uint, character);
-    QFETCH(bool, unseen);
-    QCOMPARE(OneLineValidator::unseen(char32_t(character)), unseen);
-    const char32_t ch = character;
-    const QString text = u"ab" + QString::fromUcs4(&ch, 1) + u"cd";
-    int pos = int(text.size());
-    const QString kept = OneLineValidator::oneLine(text, pos);
-    if (unseen)
-        QCOMPARE(kept, QStringLiteral("abcd"));
-    else
-        QVERIFY(kept.size() == text.size());
-    QCOMPARE(pos, int(kept.size()));
-}
-
 void TestOneLineValidator::lineEditKeepsOnlyWhatItShows()
 {
     // Every way text enters the box: setText, insert (what pasting and
     // dropping do) and an input method's commit.
     QLineEdit line;
-    line.setValidator(new OneLineValidator(&line));
+    line.setValidator(new OneLineValidator(nullptr, &line));
     line.setText(QStringLiteral("Ann\r\nSmith\n"));
     QCOMPARE(line.text(), QStringLiteral("Ann Smith"));
 
@@ -172,8 +125,21 @@ void TestOneLineValidator::lineEditKeepsOnlyWhatItShows()
     QCoreApplication::sendEvent(&line, &commit);
     QCOMPARE(line.text(), QStringLiteral("Ann -  Smith Jr"));
 
-    line.insert(QStringLiteral(u"\u202E\u200B"));
+    // A length limit that leaves room for half an emoji keeps none of it.
+    line.setMaxLength(int(line.text().size()) + 1);
+    line.insert(QStringLiteral(u"\U0001F600"));
     QCOMPARE(line.text(), QStringLiteral("Ann -  Smith Jr"));
+
+    // A rule given has the last word.
+    QLineEdit ruled;
+    ruled.setValidator(new OneLineValidator(
+        [](const QString &text, int &pos) {
+            pos = 0;
+            return text.toUpper();
+        },
+        &ruled));
+    ruled.setText(QStringLiteral("ann\nlee"));
+    QCOMPARE(ruled.text(), QStringLiteral("ANN LEE"));
 }
 
 QTEST_MAIN(TestOneLineValidator)

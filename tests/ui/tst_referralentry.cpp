@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QApplication>
 #include <QClipboard>
@@ -21,9 +22,9 @@
 #include <functional>
 
 // Every way text gets into the refer-a-friend form's one-line boxes, on the
-// real exit screen: an edit made while a box shows its prompt replaces the
-// prompt, only what the box can show stays in it, and what Refer sends is
-// what the boxes show.
+// real exit screen: an edit made while a box shows its prompt never keeps a
+// character of the prompt, only what the box can show stays in it, never
+// half a character, and what Refer sends is what the boxes show.
 
 namespace {
 
@@ -45,6 +46,32 @@ QString promptOf(const QString &name)
     if (name == QLatin1String("txtFriendName"))
         return prompt.FriendName;
     return prompt.FriendEmail;
+}
+
+// What the box shows: its text, or the prompt drawn in it while it is empty.
+QString shown(QLineEdit *line)
+{
+    return line->text().isEmpty() && !line->placeholderText().isEmpty() ? line->placeholderText() : line->text();
+}
+
+// Letters of the prompts that the tests' own entries never hold.
+const QString promptOnly = QStringLiteral("YouNameEilAdsFn'r");
+
+bool holdsPromptLetters(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return promptOnly.contains(c); });
+}
+
+// Half of a character beyond the Basic Multilingual Plane.
+bool holdsHalfACharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 // A no-break, an ideographic or any other space of Unicode.
@@ -154,15 +181,31 @@ void commit(QLineEdit *line, const QString &text)
     QCoreApplication::sendEvent(line, &event);
 }
 
-// A character never drawn, or one a one-line box draws as a blank.
-bool hasUnseenOrControl(const QString &text)
+bool isBidiControl(char32_t ch)
 {
+    return (ch >= 0x202A && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069);
+}
+
+// A character a box must not hold: one a one-line box draws as a blank, a
+// bidi embedding, override or isolate, half a character; in an address any
+// format character or variation selector; in a name one that stands where
+// it modifies no visible character (first, or after a space).
+bool hasUnseenOrControl(const QString &text, bool address = false)
+{
+    if (holdsHalfACharacter(text))
+        return true;
     const auto ucs4 = text.toUcs4();
-    return std::any_of(ucs4.cbegin(), ucs4.cend(), [](char32_t ch) {
+    for (qsizetype i = 0; i < ucs4.size(); ++i) {
+        const char32_t ch = ucs4.at(i);
         const QChar::Category kind = QChar::category(ch);
-        return kind == QChar::Other_Format || kind == QChar::Other_Control || kind == QChar::Separator_Line
-            || kind == QChar::Separator_Paragraph || ch == 0xFFFC;
-    });
+        if (kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph
+            || ch == 0xFFFC || isBidiControl(ch))
+            return true;
+        const bool unseen = kind == QChar::Other_Format || (ch >= 0xFE00 && ch <= 0xFE0F);
+        if (unseen && (address || i == 0 || QChar::isSpace(ucs4.at(i - 1))))
+            return true;
+    }
+    return false;
 }
 
 // Valid entries for the boxes a case leaves alone.
@@ -189,6 +232,10 @@ private Q_SLOTS:
     void whatIsShownIsWhatIsSent_data();
     void whatIsShownIsWhatIsSent();
     void contextMenuKeepsTheBoxFocused();
+    void pathsNeverKeepThePrompt_data();
+    void pathsNeverKeepThePrompt();
+    void untouchedBoxReadsEmpty();
+    void compositionLandsInOneBox();
     void randomEditSequences();
 };
 
@@ -224,7 +271,7 @@ void TestReferralEntry::everyPathReplacesThePrompt()
     screen.show();
     QVERIFY(TestApp::activate(&screen));
     QLineEdit *line = box(screen, name);
-    QCOMPARE(line->text(), promptOf(line->objectName()));
+    QCOMPARE(shown(line), promptOf(line->objectName()));
     const QString text = fillerFor(name) == QLatin1String("Ann") ? QStringLiteral("Ann Smith")
         : fillerFor(name) == QLatin1String("Bob")                ? QStringLiteral("Bo Li")
                                                                  : QStringLiteral("zed@example.com");
@@ -310,6 +357,76 @@ void TestReferralEntry::whatIsShownIsWhatIsSent_data()
             QTest::addRow("%s, %s: only ideographic spaces", n.box, how)
                 << QString::fromLatin1(n.box) << QString::fromLatin1(how) << QStringLiteral(u"\u3000")
                 << QStringLiteral(u"\u3000") << nameMissing[n.nameIndex];
+        }
+    }
+    // Names as people write them, kept and sent character for character.
+    // clang-format off
+    const struct { const char *what; const char16_t *text; } scripts[] = {
+        {"Persian with a zero-width non-joiner", u"\u062D\u0633\u06CC\u0646\u200C\u0632\u0627\u062F\u0647"},
+        {"Hindi with a zero-width joiner", u"\u0915\u094D\u200D\u0937 \u0905\u0930\u094D\u091C\u0941\u0928"},
+        {"Japanese with an ideographic variation selector", u"\u845B\U000E0100\u57CE"},
+        {"emoji family", u"Ann \U0001F468\u200D\U0001F469\u200D\U0001F467"},
+        {"rainbow flag", u"\U0001F3F3\uFE0F\u200D\U0001F308"},
+        {"flag as a tag sequence", u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F Bo"},
+        {"skin tone", u"\U0001F44B\U0001F3FD Ann"},
+        {"combining accents", u"Zoe\u0308 Rene\u0301e"},
+        {"Mongolian with a free variation selector", u"\u1820\u180B\u1821"},
+        {"Korean, Greek, Cyrillic", u"\uAE40\uBBFC\uC900 \u03A3\u03C9\u03BA\u03C1\u03AC\u03C4\u03B7\u03C2 \u041F\u0451\u0442\u0440"},
+        {"Chinese beyond the BMP, Thai, Hebrew", u"\U00020BB7\u91CE \u0E2A\u0E21\u0E0A\u0E32\u0E22 \u05E9\u05E8\u05D4"},
+    };
+    // Entries that draw nothing, or only blanks: as good as empty. What the
+    // box keeps of them: the blank letters (a Hangul filler, an empty
+    // Braille cell) are drawn, the invisible characters go.
+    const struct { const char *what; const char16_t *text; const char16_t *kept; } blanks[] = {
+        {"combining grapheme joiner", u"\u034F", u""},
+        {"emoji variation selector", u"\uFE0F", u""},
+        {"Khmer inherent vowel", u"\u17B4", u""},
+        {"Mongolian free variation selector", u"\u180B", u""},
+        {"unassigned default-ignorable", u"\u2065", u""},
+        {"ideographic variation selector", u"\U000E0100", u""},
+        {"joiner after a space", u" \u200D", u" "},
+        {"Hangul filler", u"\u3164", u"\u3164"},
+        {"Hangul leading and vowel fillers", u"\u115F\u1160", u"\u115F\u1160"},
+        {"halfwidth Hangul filler", u"\uFFA0", u"\uFFA0"},
+        {"empty Braille cell", u"\u2800\u2800", u"\u2800\u2800"},
+        {"fillers and selectors mixed", u"\u3164\uFE0F\u2800\u034F", u"\u3164\u2800"},
+    };
+    // clang-format on
+    for (const auto &n : names) {
+        for (const auto &script : scripts) {
+            for (const char *how : {"paste", "set", "type"}) {
+                QTest::addRow("%s, %s: %s", n.box, how, script.what)
+                    << QString::fromLatin1(n.box) << QString::fromLatin1(how) << QString::fromUtf16(script.text)
+                    << QString::fromUtf16(script.text) << QString();
+            }
+        }
+        for (const auto &blank : blanks) {
+            QTest::addRow("%s, paste: %s", n.box, blank.what)
+                << QString::fromLatin1(n.box) << QStringLiteral("paste") << QString::fromUtf16(blank.text)
+                << QString::fromUtf16(blank.kept) << nameMissing[n.nameIndex];
+        }
+    }
+    // An address takes none of them: the blank ones count as spaces, the
+    // invisible ones go where they stand.
+    // clang-format off
+    const struct { const char *what; const char16_t *text; const char *message; } addressBlanks[] = {
+        {"combining grapheme joiner inside", u"kq\u034F@zx.kq", ""},
+        {"emoji variation selector inside", u"kq@zx\uFE0F.kq", ""},
+        {"zero-width joiner after a letter", u"kq\u200D@zx.kq", ""},
+        {"ideographic variation selector inside", u"kq@zx.kq\U000E0100", ""},
+        {"Mongolian free variation selector inside", u"k\u180Bq@zx.kq", ""},
+        {"Hangul filler inside", u"kq\u3164@zx.kq", "Email Address Cannot Contain Space"},
+        {"empty Braille cell inside", u"kq@zx\u2800.kq", "Email Address Cannot Contain Space"},
+        {"only a Hangul filler", u"\u3164", "Please Enter Proper Email Address"},
+        {"only invisible characters", u"\u034F\uFE0F\u2065", "Please Enter Proper Email Address"},
+    };
+    // clang-format on
+    for (const char *email : {"txtEmail", "txtFriendEmail"}) {
+        for (const auto &blank : addressBlanks) {
+            const bool whole = QByteArray(blank.message) != "Please Enter Proper Email Address";
+            QTest::addRow("%s, paste: %s", email, blank.what)
+                << QString::fromLatin1(email) << QStringLiteral("paste") << QString::fromUtf16(blank.text)
+                << (whole ? QStringLiteral("kq@zx.kq") : QString()) << QString::fromLatin1(blank.message);
         }
     }
     for (const char *email : {"txtEmail", "txtFriendEmail"}) {
@@ -410,7 +527,209 @@ void TestReferralEntry::contextMenuKeepsTheBoxFocused()
     // Leaving for real still brings the prompt back.
     takeFocus(screen, screen.cmdClose(), Qt::TabFocusReason);
     settle();
-    QCOMPARE(line->text(), promptOf(line->objectName()));
+    QCOMPARE(shown(line), promptOf(line->objectName()));
+}
+
+void TestReferralEntry::pathsNeverKeepThePrompt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");     // what the path brings
+    QTest::addColumn<QString>("expected"); // what the box then holds; null: whatever the invariants allow
+
+    const char *const tenKilobytePaths[] = {
+        "Ctrl+V", "Shift+Insert",        "context menu",      "middle button",
+        "drop",   "input method commit", "accessibility set", "accessibility insert at 0",
+    };
+    for (const char *name : boxNames) {
+        const bool address = isEmailBox(QLatin1String(name));
+        const int limit = address ? TellAFriend::emailMaxLength : TellAFriend::nameMaxLength;
+        // Letters none of the prompts holds, as an address where it goes.
+        auto entry = [address](int size) -> QString {
+            const QString start = address ? QStringLiteral("kq@zx.") : QString();
+            return start + QString(size - start.size(), u'k');
+        };
+        const QString overflow = entry(limit + 50);
+        QTest::addRow("%s, accessibility insert at 0 overflowing the limit", name)
+            << QString::fromLatin1(name) << QStringLiteral("accessibility insert at 0") << overflow
+            << overflow.left(limit);
+        QTest::addRow("%s, accessibility insert at 0 of a few letters fewer than the limit", name)
+            << QString::fromLatin1(name) << QStringLiteral("accessibility insert at 0") << entry(limit - 5)
+            << entry(limit - 5);
+        QTest::addRow("%s, accessibility insert inside the prompt overflowing the limit", name)
+            << QString::fromLatin1(name) << QStringLiteral("accessibility insert at 4") << overflow << QString();
+        QTest::addRow("%s, accessibility delete of the prompt's start", name)
+            << QString::fromLatin1(name) << QStringLiteral("accessibility delete 0 to 5") << QString() << QString();
+        QTest::addRow("%s, accessibility cut of the prompt", name)
+            << QString::fromLatin1(name) << QStringLiteral("accessibility cut 0 to 9") << QString() << QString();
+        QTest::addRow("%s, accessibility copy of the prompt", name)
+            << QString::fromLatin1(name) << QStringLiteral("accessibility copy 0 to 9") << QString() << QString();
+        const QString tenKilobytes = entry(10 * 1024);
+        for (const char *path : tenKilobytePaths)
+            QTest::addRow("%s, 10 KB by %s onto the prompt", name, path)
+                << QString::fromLatin1(name) << QString::fromLatin1(path) << tenKilobytes << tenKilobytes.left(limit);
+        // The limit cuts a pasted emoji in half and the box drops the half;
+        // undo and redo must not bring it back.
+        QTest::addRow("%s, undo and redo after the box dropped half an emoji", name)
+            << QString::fromLatin1(name) << QStringLiteral("undo and redo") << entry(limit - 1) << QString();
+        QTest::addRow("%s, accessibility delete of half an emoji", name)
+            << QString::fromLatin1(name) << QStringLiteral("accessibility delete inside an emoji")
+            << (address ? QStringLiteral(u"kq\U0001F600@zx.kq") : QStringLiteral(u"k\U0001F600q")) << QString();
+    }
+}
+
+void TestReferralEntry::pathsNeverKeepThePrompt()
+{
+    // Whatever the path: no character of the prompt is ever in the box's
+    // text, never half a character, and what Refer sends is what it shows.
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QVERIFY(TestApp::activate(&screen));
+    QLineEdit *line = box(screen, name);
+    QCOMPARE(shown(line), promptOf(name));
+    QGuiApplication::clipboard()->setText(QStringLiteral("(the clipboard before)"));
+    QString copied; // what an accessibility copy or cut handed over
+
+    const auto range = [&path] {
+        const QStringList words = path.split(u' ');
+        return std::pair<int, int>(words.at(words.size() - 3).toInt(), words.last().toInt());
+    };
+    if (path == QLatin1String("Ctrl+V") || path == QLatin1String("Shift+Insert")) {
+        QGuiApplication::clipboard()->setText(text);
+        takeFocus(screen, line);
+        QTest::keyClick(line, path == QLatin1String("Ctrl+V") ? Qt::Key_V : Qt::Key_Insert,
+                        path == QLatin1String("Ctrl+V") ? Qt::ControlModifier : Qt::ShiftModifier);
+    } else if (path == QLatin1String("context menu")) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::mousePress(line, Qt::RightButton, {}, QPoint(4, 4));
+        contextMenu(line, true);
+        QTest::mouseRelease(line, Qt::RightButton, {}, QPoint(4, 4));
+    } else if (path == QLatin1String("middle button")) {
+        takeFocus(screen, line);
+        line->insert(text);
+    } else if (path == QLatin1String("drop")) {
+        drop(line, text);
+    } else if (path == QLatin1String("input method commit")) {
+        commit(line, text);
+    } else if (path == QLatin1String("accessibility set")) {
+        editable(line)->replaceText(0, characterCount(line), text);
+    } else if (path.startsWith(QLatin1String("accessibility insert at"))) {
+        editable(line)->insertText(path.section(u' ', -1).toInt(), text);
+    } else if (path.startsWith(QLatin1String("accessibility delete inside"))) {
+        editable(line)->replaceText(0, characterCount(line), text);
+        const int emoji = int(text.indexOf(QStringLiteral(u"\U0001F600")));
+        editable(line)->deleteText(emoji, emoji + 1); // AT-SPI counts in UTF-16 units here
+    } else if (path.startsWith(QLatin1String("accessibility delete"))) {
+        editable(line)->deleteText(range().first, range().second);
+    } else if (path.startsWith(QLatin1String("accessibility cut"))
+               || path.startsWith(QLatin1String("accessibility copy"))) {
+        // What the desktop's accessibility bridge does for its cut and copy.
+        const auto [from, to] = range();
+        copied = QAccessible::queryAccessibleInterface(line)->textInterface()->text(from, to);
+        if (path.startsWith(QLatin1String("accessibility cut")))
+            editable(line)->deleteText(from, to);
+    } else if (path == QLatin1String("undo and redo")) {
+        takeFocus(screen, line);
+        type(line, text);
+        settle();
+        QGuiApplication::clipboard()->setText(QStringLiteral(u"\U0001F600"));
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(line->text(), text); // no room for the emoji whole
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(!holdsHalfACharacter(line->text()), "undo brought half a character back");
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    settle();
+    app.messages.shown.clear();
+
+    const QString data = line->text();
+    QVERIFY2(!holdsPromptLetters(data), qPrintable(u"the box holds its prompt's letters: " + data));
+    QVERIFY2(!holdsPromptLetters(copied), qPrintable(u"the prompt was handed over: " + copied));
+    QVERIFY2(!holdsHalfACharacter(data), "the box holds half a character");
+    QVERIFY(data.size() <= line->maxLength());
+    if (!expected.isNull())
+        QCOMPARE(data, expected);
+
+    for (const char *other : boxNames)
+        if (QLatin1String(other) != name)
+            box(screen, QLatin1String(other))->setText(fillerFor(QLatin1String(other)));
+    screen.cmdSubmit()->click();
+    if (app.opener.opened.isEmpty()) {
+        // Refused: the box shows its prompt, or nothing to send.
+        QCOMPARE(app.messages.shown.size(), 1);
+        QVERIFY2(shown(line) == promptOf(name) || TellAFriend::trimSpaces(data).isEmpty(),
+                 qPrintable(u"Refer refused " + shown(line) + u": " + app.messages.shown.first().text));
+        return;
+    }
+    const auto fields = decodedQuery(app.opener.opened.first());
+    const int index = int(std::find(std::begin(boxNames), std::end(boxNames), name) - std::begin(boxNames));
+    QCOMPARE(fields.value(QLatin1String(fieldKeys[index])), TellAFriend::trimSpaces(shown(line)));
+}
+
+void TestReferralEntry::untouchedBoxReadsEmpty()
+{
+    // A screen reader finds each untouched box empty, named by its prompt.
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QVERIFY(TestApp::activate(&screen));
+    for (const char *name : boxNames) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box(screen, QLatin1String(name)));
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Value), QString());
+        QCOMPARE(iface->textInterface()->characterCount(), 0);
+        QCOMPARE(iface->text(QAccessible::Name), promptOf(QLatin1String(name)));
+    }
+}
+
+void TestReferralEntry::compositionLandsInOneBox()
+{
+    // The events an input method (ibus with its Hangul engine) sends when
+    // the user clicks another box in the middle of composing: the box left
+    // gets the composition committed as the focus goes, and the box taking
+    // the focus gets the same commit once more, a moment later.
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QVERIFY(TestApp::activate(&screen));
+    QLineEdit *name = box(screen, QStringLiteral("txtName"));
+    QLineEdit *friendName = box(screen, QStringLiteral("txtFriendName"));
+    auto send = [](QLineEdit *line, const QString &preedit, const QString &commitString) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commitString);
+        QCoreApplication::sendEvent(line, &event);
+    };
+    takeFocus(screen, name);
+    settle();
+    send(name, QStringLiteral(u"\u314E"), QString());
+    send(name, QStringLiteral(u"\uD55C"), QString());
+    send(name, QStringLiteral(u"\u3131"), QStringLiteral(u"\uD55C"));
+    send(name, QStringLiteral(u"\uAE00"), QString());
+    send(name, QString(), QStringLiteral(u"\uAE00")); // committed as the focus goes
+    QTest::mouseClick(friendName, Qt::LeftButton, {}, QPoint(4, 4));
+    settle();
+    send(friendName, QString(), QStringLiteral(u"\uAE00")); // and once more, where the focus is now
+    settle();
+    QCOMPARE(name->text(), QStringLiteral(u"\uD55C\uAE00"));
+    QCOMPARE(friendName->text(), QString());
+
+    // Composing in the new box works as ever, and so does a commit that
+    // comes without a composition before it (a character picker's).
+    send(friendName, QStringLiteral(u"\u3142"), QString());
+    send(friendName, QString(), QStringLiteral(u"\uBC29"));
+    send(friendName, QString(), QStringLiteral(u"\uAE00"));
+    QCOMPARE(friendName->text(), QStringLiteral(u"\uBC29\uAE00"));
+    // A commit right after a click with no composition left behind is kept.
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(4, 4));
+    settle();
+    name->end(false);
+    send(name, QString(), QStringLiteral(u"\uAE00"));
+    QCOMPARE(name->text(), QStringLiteral(u"\uD55C\uAE00\uAE00"));
 }
 
 void TestReferralEntry::randomEditSequences()
@@ -427,12 +746,16 @@ void TestReferralEntry::randomEditSequences()
     // and what users bring along: spaces of every kind, line ends, tabs,
     // bidi controls, zero-width characters, a letter beyond the BMP.
     const QStringList pieces = {
-        QStringLiteral("x"),       QStringLiteral("z"),           QStringLiteral("q"),       QStringLiteral("k"),
-        QStringLiteral("7"),       QStringLiteral("@"),           QStringLiteral("."),       QStringLiteral("-"),
-        QStringLiteral("@b.c"),    QStringLiteral("zq.kx"),       QStringLiteral(" "),       QStringLiteral(u"\u00A0"),
-        QStringLiteral(u"\u3000"), QStringLiteral("\t"),          QStringLiteral("\r\n"),    QStringLiteral(u"\u202E"),
-        QStringLiteral(u"\u2066"), QStringLiteral(u"\u200B"),     QStringLiteral(u"\u200D"), QStringLiteral(u"\uFEFF"),
-        QStringLiteral(u"\u00AD"), QStringLiteral(u"\U00020BB7"), QStringLiteral(u"\u00FC"),
+        QStringLiteral("x"),           QStringLiteral("z"),       QStringLiteral("q"),
+        QStringLiteral("k"),           QStringLiteral("7"),       QStringLiteral("@"),
+        QStringLiteral("."),           QStringLiteral("-"),       QStringLiteral("@b.c"),
+        QStringLiteral("zq.kx"),       QStringLiteral(" "),       QStringLiteral(u"\u00A0"),
+        QStringLiteral(u"\u3000"),     QStringLiteral("\t"),      QStringLiteral("\r\n"),
+        QStringLiteral(u"\u202E"),     QStringLiteral(u"\u2066"), QStringLiteral(u"\u200B"),
+        QStringLiteral(u"\u200D"),     QStringLiteral(u"\uFEFF"), QStringLiteral(u"\u00AD"),
+        QStringLiteral(u"\U00020BB7"), QStringLiteral(u"\u00FC"), QStringLiteral(u"\U0001F600"),
+        QStringLiteral(u"\u200C"),     QStringLiteral(u"\uFE0F"), QStringLiteral(u"\U000E0100"),
+        QStringLiteral(u"\u3164"),
     };
     auto randomText = [&] {
         QString text;
@@ -441,9 +764,6 @@ void TestReferralEntry::randomEditSequences()
             text += pieces.at(random.bounded(int(pieces.size())));
         return text;
     };
-    // Letters of the prompts that none of the pieces holds.
-    const QString promptOnly = QStringLiteral("YouNameEilAdsFn'r");
-
     const int sequences = 40;
     const int stepsPerSequence = 30;
     int sent = 0;
@@ -456,7 +776,7 @@ void TestReferralEntry::randomEditSequences()
         for (int step = 0; step < stepsPerSequence; ++step) {
             QLineEdit *line = box(screen, QLatin1String(boxNames[random.bounded(4)]));
             const QString text = randomText();
-            const int kind = random.bounded(12);
+            const int kind = random.bounded(15);
             QString did;
             switch (kind) {
             case 0:
@@ -508,6 +828,22 @@ void TestReferralEntry::randomEditSequences()
                 did = QStringLiteral("focus in");
                 takeFocus(screen, line, Qt::TabFocusReason);
                 break;
+            case 12:
+            case 13:
+                did = kind == 12 ? QStringLiteral("undo") : QStringLiteral("redo");
+                takeFocus(screen, line);
+                if (kind == 12)
+                    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+                else
+                    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            case 14: {
+                const int from = random.bounded(characterCount(line) + 1);
+                const int to = random.bounded(from, characterCount(line) + 1);
+                did = QStringLiteral("accessibility delete %1 to %2").arg(from).arg(to);
+                editable(line)->deleteText(from, to);
+                break;
+            }
             case 10:
                 did = QStringLiteral("focus out");
                 takeFocus(screen, screen.cmdClose(), Qt::TabFocusReason);
@@ -527,17 +863,15 @@ void TestReferralEntry::randomEditSequences()
 
             for (const char *name : boxNames) {
                 QLineEdit *b = box(screen, QLatin1String(name));
-                const QString shown = b->text();
-                QVERIFY2(!hasUnseenOrControl(shown),
+                const QString data = b->text(); // never the prompt, never a piece of it
+                QVERIFY2(!hasUnseenOrControl(data, isEmailBox(QLatin1String(name))),
                          qPrintable(replay + u" -> " + name + u" holds "
-                                    + QString::fromLatin1(QUrl::toPercentEncoding(shown))));
-                if (shown != promptOf(b->objectName()))
-                    QVERIFY2(std::none_of(shown.cbegin(), shown.cend(),
-                                          [&](QChar c) { return promptOnly.contains(c); }),
-                             qPrintable(replay + u" -> " + name + u" mixes its prompt in: " + shown));
-                if (isEmailBox(QLatin1String(name)) && shown != promptOf(b->objectName()))
-                    QVERIFY2(std::none_of(shown.cbegin(), shown.cend(), isSpace),
-                             qPrintable(replay + u" -> " + name + u" keeps a space: " + shown));
+                                    + QString::fromLatin1(QUrl::toPercentEncoding(data))));
+                QVERIFY2(!holdsPromptLetters(data),
+                         qPrintable(replay + u" -> " + name + u" holds its prompt's letters: " + data));
+                if (isEmailBox(QLatin1String(name)))
+                    QVERIFY2(std::none_of(data.cbegin(), data.cend(), isSpace),
+                             qPrintable(replay + u" -> " + name + u" keeps a space: " + data));
             }
 
             // Refer now and then, with the message boxes answered at once.
@@ -552,10 +886,11 @@ void TestReferralEntry::randomEditSequences()
                     for (int i = 0; i < 4; ++i) {
                         QLineEdit *b = box(screen, QLatin1String(boxNames[i]));
                         const QString value = fields.value(QLatin1String(fieldKeys[i]));
-                        QVERIFY2(value == TellAFriend::trimSpaces(b->text()) && value != promptOf(b->objectName()),
+                        QVERIFY2(value == TellAFriend::trimSpaces(shown(b)) && value != promptOf(b->objectName()),
                                  qPrintable(replay + u" -> sent " + fieldKeys[i] + u"=" + value + u" while "
-                                            + boxNames[i] + u" shows " + b->text()));
-                        QVERIFY2(!hasUnseenOrControl(value), qPrintable(replay + u" -> sent an unseen character"));
+                                            + boxNames[i] + u" shows " + shown(b)));
+                        QVERIFY2(!hasUnseenOrControl(value, isEmailBox(b->objectName())),
+                                 qPrintable(replay + u" -> sent an unseen character"));
                     }
                 }
             }

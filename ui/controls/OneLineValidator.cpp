@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-OneLineValidator::OneLineValidator(QObject *parent)
+OneLineValidator::OneLineValidator(Rule rule, QObject *parent)
     : QValidator(parent)
+    , m_rule(rule)
 {
 }
 
@@ -13,48 +14,48 @@ bool OneLineValidator::showsAsBlank(QChar ch)
         || ch == QChar::ObjectReplacementCharacter;
 }
 
-bool OneLineValidator::unseen(char32_t ch)
-{
-    // Every format character: bidi controls (U+200E, U+200F, U+202A to
-    // U+202E, U+2066 to U+2069, U+061C), zero-width space, joiners and word
-    // joiner, the byte-order mark, the soft hyphen, invisible operators, tags.
-    return QChar::category(ch) == QChar::Other_Format;
-}
-
 namespace {
 
-// text without its unseen characters; pos follows the text it was in.
-QString withoutUnseen(const QString &text, int &pos)
+bool halfAt(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+bool hasHalf(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (halfAt(text, i))
+            return true;
+    }
+    return false;
+}
+
+// text without halves of characters; pos follows the text it was in.
+QString wholeCharacters(const QString &text, int &pos)
 {
     QString result;
     result.reserve(text.size());
     int newPos = -1;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
-            ? 2
-            : 1;
-        if (newPos < 0 && pos >= i && pos < i + width)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == pos)
             newPos = int(result.size());
-        const char32_t ch = width == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
-        if (!OneLineValidator::unseen(ch))
-            result.append(text.mid(i, width));
-        i += width;
+        if (!halfAt(text, i))
+            result.append(text.at(i));
     }
-    pos = pos >= text.size() || newPos < 0 ? int(result.size()) : newPos;
+    pos = newPos < 0 ? int(result.size()) : newPos;
     return result;
-}
-
-bool hasUnseen(const QString &text)
-{
-    const auto ucs4 = text.toUcs4();
-    return std::any_of(ucs4.cbegin(), ucs4.cend(), [](char32_t ch) { return OneLineValidator::unseen(ch); });
 }
 
 } // namespace
 
 QString OneLineValidator::oneLine(const QString &input, int &pos)
 {
-    const QString text = hasUnseen(input) ? withoutUnseen(input, pos) : input;
+    const QString text = hasHalf(input) ? wholeCharacters(input, pos) : input;
     if (std::none_of(text.cbegin(), text.cend(), showsAsBlank))
         return text;
     qsizetype first = 0;
@@ -94,5 +95,7 @@ QString OneLineValidator::oneLine(const QString &input, int &pos)
 QValidator::State OneLineValidator::validate(QString &input, int &pos) const
 {
     input = oneLine(input, pos);
+    if (m_rule)
+        input = m_rule(input, pos);
     return Acceptable;
 }

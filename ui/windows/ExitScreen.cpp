@@ -15,10 +15,12 @@
 #include "ui/look/Twips.h"
 #include "ui/windows/FixedWindow.h"
 #include "ui/windows/Forms.h"
+#include "web/ReferralText.h"
 #include "web/SiteAddress.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -31,14 +33,6 @@
 #include <algorithm>
 
 namespace {
-
-// A length limit can cut a letter beyond the Basic Multilingual Plane in
-// half; true when the text holds such a half just before position.
-bool halfLetterBefore(const QString &text, qsizetype position)
-{
-    return position > 0 && position <= text.size() && text.at(position - 1).isHighSurrogate()
-        && (position == text.size() || !text.at(position).isLowSurrogate());
-}
 
 QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
 {
@@ -133,18 +127,16 @@ void ExitScreen::createReferralFrame()
     // Each box takes no more than its limit, so nothing the user sees in it
     // is lost on the way to the site.
     const ReferralFields &prompt = TellAFriend::prompts();
-    m_txtName = addPromptBox(QStringLiteral("txtName"), prompt.ReferrerName, TellAFriend::nameMaxLength,
-                             Twips::rect(85, 360, 3375, 285));
-    m_txtEmail = addPromptBox(QStringLiteral("txtEmail"), prompt.ReferrerEmail, TellAFriend::emailMaxLength,
-                              Twips::rect(3600, 360, 3375, 285));
-    m_txtFriendName = addPromptBox(QStringLiteral("txtFriendName"), prompt.FriendName, TellAFriend::nameMaxLength,
-                                   Twips::rect(85, 720, 3375, 285));
-    m_txtFriendEmail = addPromptBox(QStringLiteral("txtFriendEmail"), prompt.FriendEmail, TellAFriend::emailMaxLength,
-                                    Twips::rect(3600, 720, 3375, 285));
-    // What a box shows is what it holds, and an edit never lands beside the
-    // prompt: each box sees to both itself, whichever way the text comes.
-    for (PromptBox *line : {m_txtName, m_txtEmail, m_txtFriendName, m_txtFriendEmail})
-        connect(line, &QLineEdit::textChanged, this, [this, line] { txt_Change(line); });
+    // Names keep what belongs to their letters, addresses no invisible
+    // character at all (ReferralText).
+    m_txtName = addPromptBox(QStringLiteral("txtName"), prompt.ReferrerName, ReferralText::nameText,
+                             TellAFriend::nameMaxLength, Twips::rect(85, 360, 3375, 285));
+    m_txtEmail = addPromptBox(QStringLiteral("txtEmail"), prompt.ReferrerEmail, ReferralText::addressText,
+                              TellAFriend::emailMaxLength, Twips::rect(3600, 360, 3375, 285));
+    m_txtFriendName = addPromptBox(QStringLiteral("txtFriendName"), prompt.FriendName, ReferralText::nameText,
+                                   TellAFriend::nameMaxLength, Twips::rect(85, 720, 3375, 285));
+    m_txtFriendEmail = addPromptBox(QStringLiteral("txtFriendEmail"), prompt.FriendEmail, ReferralText::addressText,
+                                    TellAFriend::emailMaxLength, Twips::rect(3600, 720, 3375, 285));
     // The address boxes check every text that reaches them, not only what
     // the user edits at the caret: assistive technology sets text too.
     for (PromptBox *line : {m_txtEmail, m_txtFriendEmail})
@@ -195,9 +187,10 @@ void ExitScreen::createDownloadFrame()
 }
 
 // A one-line box of the referral frame that shows its prompt until used.
-PromptBox *ExitScreen::addPromptBox(const QString &name, const QString &prompt, int maxLength, const QRect &geometry)
+PromptBox *ExitScreen::addPromptBox(const QString &name, const QString &prompt, PromptBox::TextRule rule, int maxLength,
+                                    const QRect &geometry)
 {
-    auto *box = new PromptBox(prompt, m_Frame2);
+    auto *box = new PromptBox(prompt, rule, m_Frame2);
     box->setMaxLength(maxLength);
     addTextBox(box, name, prompt, prompt, geometry);
     return box;
@@ -225,8 +218,9 @@ void ExitScreen::addTextBox(QWidget *box, const QString &name, const QString &pr
 
 QString ExitScreen::boxText(QWidget *box)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(box))
-        return line->text();
+    // A box showing its prompt reads as the prompt, as the checks expect.
+    if (auto *prompted = qobject_cast<PromptBox *>(box))
+        return prompted->shownText();
     // Line breaks of the multi-line box read as CR LF, as a text box's text
     // does on the desktop it was designed for: the site expects them so.
     if (auto *multi = qobject_cast<QPlainTextEdit *>(box))
@@ -313,11 +307,20 @@ bool ExitScreen::eventFilter(QObject *watched, QEvent *event)
             else
                 txt_LostFocus(box);
             break;
-        case QEvent::KeyPress:
         case QEvent::InputMethod:
+            if (echoOfComposition(box, static_cast<QInputMethodEvent *>(event)))
+                return true; // already in the box it was composed in
             if (m_promptLeaving == box)
                 clearPrompt(box);
-            if (event->type() == QEvent::KeyPress && (box == m_txtEmail || box == m_txtFriendEmail))
+            break;
+        case QEvent::KeyPress:
+            if (m_composition.box == box)
+                m_composition = {}; // typed on after the composition
+            if (m_echoBox == box)
+                m_echoBox = nullptr;
+            if (m_promptLeaving == box)
+                clearPrompt(box);
+            if (box == m_txtEmail || box == m_txtFriendEmail)
                 return txtEmail_KeyPress(box, static_cast<QKeyEvent *>(event)->text());
             break;
         default:
@@ -327,10 +330,46 @@ bool ExitScreen::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool ExitScreen::echoOfComposition(QWidget *box, const QInputMethodEvent *event)
+{
+    const bool composing = !event->preeditString().isEmpty();
+    const bool echo = m_echoBox == box && !composing && event->commitString() == m_composition.committed
+        && event->replacementLength() == 0;
+    if (m_echoBox == box)
+        m_echoBox = nullptr; // only the first input after the focus can be the echo
+    if (echo) {
+        m_composition = {};
+        return true;
+    }
+    if (composing) {
+        m_composition = {box, QString(), true};
+    } else if (m_composition.box == box && m_composition.composing && !event->commitString().isEmpty()) {
+        m_composition.committed = event->commitString();
+        m_composition.composing = false;
+    } else if (!event->commitString().isEmpty()) {
+        m_composition = {};
+    }
+    return false;
+}
+
 void ExitScreen::txt_GotFocus(QWidget *box)
 {
+    // An input method commits the composition of the box the focus leaves
+    // into that box; some (the Hangul engine of ibus) commit it once more,
+    // a moment later, into whatever holds the focus then. The first input
+    // of the box taking the focus is that echo when it brings nothing but
+    // the same text.
+    if (m_composition.box && m_composition.box != box && !m_composition.composing && !m_composition.committed.isEmpty())
+        m_echoBox = box;
+    auto *prompted = qobject_cast<PromptBox *>(box);
+    if (prompted && prompted->showsPrompt()) {
+        // Only drawn: the box's text was empty all along.
+        prompted->hidePrompt();
+        return;
+    }
     if (TellAFriend::trimSpaces(boxText(box)) != m_prompts.value(box))
         return;
+    // The user's own text equals the prompt: it goes as the prompt would.
     // The prompt goes only after assistive technology has heard of the
     // focus, which it does once this handler returns. Told first that the
     // box's text changed, a screen reader (Orca) takes the box for the one it
@@ -356,12 +395,16 @@ void ExitScreen::txt_LostFocus(QWidget *box)
         m_promptLeaving = nullptr;
     if (TellAFriend::trimSpaces(boxText(box)).isEmpty())
         setBoxText(box, m_prompts.value(box));
+    if (m_echoBox == box)
+        m_echoBox = nullptr;
 }
 
 bool ExitScreen::txtEmail_KeyPress(QWidget *box, const QString &typed)
 {
-    // A no-break or an ideographic space looks like a space: refused alike.
-    if (typed.size() != 1 || !TellAFriend::isSpace(typed.at(0)))
+    // A no-break or an ideographic space, a Hangul filler or an empty
+    // Braille cell looks like a space: refused alike.
+    const auto typedChars = typed.toUcs4();
+    if (typedChars.size() != 1 || !ReferralText::drawsBlank(typedChars.first()))
         return false;
     refuseSpace(box);
     return true; // the space is discarded
@@ -373,23 +416,22 @@ void ExitScreen::txtEmail_Change(PromptBox *box)
     // one does, and so does a no-break or an ideographic space. Blanks at
     // the ends go without a word, as the submit's trimming would take them
     // anyway; one inside the address is refused as a typed one is. Either
-    // way the box keeps no space. The prompt is the program's own text.
-    if (box->showsPrompt())
-        return;
+    // way the box keeps no space, nor anything else that draws as one.
     const QString text = box->text();
-    if (std::none_of(text.cbegin(), text.cend(), TellAFriend::isSpace))
+    const auto blank = [](QChar ch) { return ReferralText::drawsBlank(ch.unicode()); };
+    if (std::none_of(text.cbegin(), text.cend(), blank))
         return;
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && TellAFriend::isSpace(text.at(first)))
+    while (first < last && blank(text.at(first)))
         ++first;
-    while (last > first && TellAFriend::isSpace(text.at(last - 1)))
+    while (last > first && blank(text.at(last - 1)))
         --last;
-    const bool inside = std::any_of(text.cbegin() + first, text.cbegin() + last, TellAFriend::isSpace);
+    const bool inside = std::any_of(text.cbegin() + first, text.cbegin() + last, blank);
     QString kept;
     int caret = box->cursorPosition();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!TellAFriend::isSpace(text.at(i)))
+        if (!blank(text.at(i)))
             kept.append(text.at(i));
         else if (i < box->cursorPosition())
             --caret;
@@ -409,16 +451,6 @@ void ExitScreen::refuseSpace(QWidget *box)
     m_forms.services().messages.show(MessageBoxes::Icon::Critical, AppTitle::title(),
                                      QStringLiteral("Email Address Cannot Contain Space"));
     box->setFocus();
-}
-
-void ExitScreen::txt_Change(QLineEdit *box)
-{
-    // The box's limit cut a pasted letter in half: the half goes too.
-    const int at = box->cursorPosition();
-    if (halfLetterBefore(box->text(), at)) {
-        box->setSelection(at, -1);
-        box->del();
-    }
 }
 
 void ExitScreen::cmdSubmit_Click()

@@ -11,6 +11,7 @@ class PictureBox;
 class PromptBox;
 class QCheckBox;
 class QGroupBox;
+class QInputMethodEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -47,7 +48,8 @@ private:
     void markFocusClearly();
     void addTextBox(QWidget *box, const QString &name, const QString &prompt, const QString &loadText,
                     const QRect &geometry);
-    PromptBox *addPromptBox(const QString &name, const QString &prompt, int maxLength, const QRect &geometry);
+    PromptBox *addPromptBox(const QString &name, const QString &prompt, QString (*rule)(const QString &, int &),
+                            int maxLength, const QRect &geometry);
 
     static QString boxText(QWidget *box);
     static void setBoxText(QWidget *box, const QString &text);
@@ -63,12 +65,20 @@ private:
     bool txtEmail_KeyPress(QWidget *box, const QString &typed);
     void txtEmail_Change(PromptBox *box);
     void refuseSpace(QWidget *box);
-    void txt_Change(QLineEdit *box);
+    bool echoOfComposition(QWidget *box, const QInputMethodEvent *event);
 
     Forms &m_forms;
     TellAFriend m_tellAFriend;
     QHash<QWidget *, QString> m_prompts;
     QWidget *m_promptLeaving = nullptr; // a box whose prompt goes once its focus is told
+    struct Composition
+    {
+        QWidget *box = nullptr; // where the last composition was made
+        QString committed;      // and the text it was committed with
+        bool composing = false; // still under way
+    };
+    Composition m_composition;
+    QWidget *m_echoBox = nullptr; // a box whose first input may echo that commit
     PictureBox *m_picExitScreenIcon = nullptr;
     QLabel *m_lblExitScreenCaption = nullptr;
     QLabel *m_Label2 = nullptr;
