@@ -252,7 +252,7 @@ class Session:
     def start_display(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"] + self.screen_arguments(),
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"] + self.screen_arguments(),
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.root, "xvfb.log"), "w"), start_new_session=True)
         os.close(write_end)
