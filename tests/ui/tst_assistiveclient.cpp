@@ -11,6 +11,7 @@
 #include <QAccessibleBridge>
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QtPlugin>
@@ -50,6 +51,10 @@ public:
             meet(iface);
             m_known[id].showing = event->type() == QAccessible::ObjectShow;
             return;
+        case QAccessible::DescriptionChanged:
+            ++m_descriptionsHeard[iface->object()];
+            meet(iface);
+            return;
         default:
             // A client that hears of an object reads what it is then.
             meet(iface);
@@ -64,6 +69,9 @@ public:
         const auto known = m_known.constFind(QAccessible::uniqueId(iface));
         return known != m_known.cend() ? *known : read(iface);
     }
+
+    int descriptionsHeard(QObject *object) const { return m_descriptionsHeard.value(object); }
+    void forgetDescriptions() { m_descriptionsHeard.clear(); }
 
     // A client that has never met the object: it reads it now.
     static Seen read(QAccessibleInterface *iface)
@@ -83,6 +91,7 @@ private:
     }
 
     QHash<QAccessible::Id, Seen> m_known;
+    QHash<QObject *, int> m_descriptionsHeard;
 };
 
 KeepingClient *g_client = nullptr;
@@ -163,6 +172,7 @@ private Q_SLOTS:
     void readingIsSeenAsShown_data();
     void readingIsSeenAsShown();
     void exitScreenIsSeenAsShown();
+    void readingIsDescribedOnce();
 };
 
 void TestAssistiveClient::readingIsSeenAsShown_data()
@@ -234,6 +244,31 @@ void TestAssistiveClient::exitScreenIsSeenAsShown()
     QVERIFY2(hidden.isEmpty(), qPrintable(u"a new client reads as hidden: " + hidden.join(u", ")));
     const QStringList stale = heldOtherwise(client, &screen);
     QVERIFY2(stale.isEmpty(), qPrintable(u"the listening client holds " + stale.join(u", ")));
+}
+
+// Back holds the reading as its description, which a screen reader says
+// when the window opens; each change is sent to every listening client, so
+// each reading, and each load, changes it once.
+void TestAssistiveClient::readingIsDescribedOnce()
+{
+    KeepingClient client;
+    g_client = &client;
+    TestApp app;
+    app.random.values = {ScriptedRandom::valueFor(firstTileWith(TileAttributes::Panel::Season)),
+                         ScriptedRandom::valueFor(3)};
+    MainWindow &main = app.forms->frmMain();
+    main.show();
+    for (int reading = 1; reading <= 2; ++reading) {
+        client.forgetDescriptions();
+        main.cmdFindMajong_Click();
+        DisplayWindow &display = app.forms->frmDisplay();
+        auto *back = display.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        QVERIFY(!back->accessibleDescription().isEmpty());
+        // Once to clear it as the window loads (the first reading builds
+        // the window then), once with the reading.
+        QCOMPARE(client.descriptionsHeard(back), 2);
+        display.cmdOK_Click();
+    }
 }
 
 QTEST_MAIN(TestAssistiveClient)
