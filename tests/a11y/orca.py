@@ -225,14 +225,24 @@ def review_lines(s, orca, window_name):
     return lines
 
 
+def occurrences(part, whole):
+    """How many times the words of part come, in order, in the words of whole
+    (overlapping ones counted)."""
+    return len(re.findall(r"(?=(?:^| )%s(?: |$))" % re.escape(words(part)), words(whole)))
+
+
 def reviewed_in_full(check, lines, shown, what):
     """Every value of the window, and the heading over it, was said in the
-    flat review: the words of each in their order, within the lines said."""
-    heard = " %s " % words(" ".join(lines))
-    for heading, value in shown:
-        for text in (heading, value):
-            check((" %s " % words(text)) in heard,
-                  "Orca's flat review of %s never reached %r (%s); it said %r" % (what, text, heading, lines))
+    flat review: the words of each in their order, within the lines said, as
+    many times as the window shows them (a text that is part of another, as
+    a heading "Name" of "English Name", counts once for each)."""
+    texts = [t for pair in shown for t in pair]
+    heard = " ".join(lines)
+    for text in dict.fromkeys(texts):
+        wanted = sum(occurrences(text, t) for t in texts)
+        check(occurrences(text, heard) >= wanted,
+              "Orca's flat review of %s reached %r %d of %d times; it said %r"
+              % (what, text, occurrences(text, heard), wanted, lines))
 
 
 # What a window shows in words, as AT-SPI gives it: the texts of its labels
@@ -329,7 +339,7 @@ def test(exe, shots):
         about = reader.wait_window("the about box", lambda w: w.role == "dialog" and w.name == kx.TITLE)
         report("the about box appearing", orca.settle(since, quiet=2))
         texts = shown_texts(about)
-        reviewed_in_full(check, review_lines(s, orca, "the about box"), [(t, t) for t in texts], "the about box")
+        reviewed_in_full(check, review_lines(s, orca, "the about box"), [(t,) for t in texts], "the about box")
         about.one("push button", "OK").do("Press")
         reader.wait_gone("the about box", about)
 
@@ -343,7 +353,7 @@ def test(exe, shots):
         s.shot("exit-screen")
         check(any(kx.TITLE in u for u in said), "Orca did not name the exit screen: %r" % said)
         texts = shown_texts(screen)
-        reviewed_in_full(check, review_lines(s, orca, "the exit screen"), [(t, t) for t in texts], "the exit screen")
+        reviewed_in_full(check, review_lines(s, orca, "the exit screen"), [(t,) for t in texts], "the exit screen")
 
         # Tab through the form: each box is announced by its prompt.
         announced = {}
@@ -377,7 +387,7 @@ def test(exe, shots):
         box_window = reader.wait_window("the message box", lambda w: w.name == kx.BOX_CAPTION)
         s.shot("message-box")
         texts = shown_texts(box_window)
-        reviewed_in_full(check, review_lines(s, orca, "a message box"), [(t, t) for t in texts], "a message box")
+        reviewed_in_full(check, review_lines(s, orca, "a message box"), [(t,) for t in texts], "a message box")
         box_window.one("push button", "OK").do("Press")
         reader.wait_gone("the message box", box_window)
         screen.one("push button", "Exit").do("Press")
