@@ -193,6 +193,74 @@ def heard_the_reading(check, orca, since, reader, how):
     return reading, kind
 
 
+def review_lines(s, orca, window_name):
+    """Orca's flat review of the active window, line by line as a user goes
+    over it: into flat review (KP_Subtract), to the bottom line and then to
+    the top (Orca's modifier with KP_9 and with KP_7), and down again one line
+    at a time (KP_9) until the bottom line is said again. Returns the lines
+    as said, top to bottom, each its utterances joined."""
+    def line(*keys):
+        since = orca.mark()
+        s.xdo("key", *keys)
+        return " ".join(orca.settle(since, quiet=1.0, timeout=8))
+
+    since = orca.mark()
+    s.xdo("key", "KP_Subtract")
+    orca.wait_said("Orca's flat review of %s" % window_name, said_all("Entering flat review"), since)
+    orca.settle(since, quiet=1.0, timeout=8)
+    bottom = line("Insert+KP_Page_Up")
+    lines = [line("Insert+KP_Home")]
+    while len(lines) < 40 and lines[-1] != bottom:
+        said = line("KP_Page_Up")
+        if not said:
+            break  # Orca says nothing past the bottom line
+        lines.append(said)
+    since = orca.mark()
+    s.xdo("key", "KP_Subtract")
+    orca.wait_said("Orca to leave flat review", said_all("Leaving flat review"), since)
+    orca.settle(since, quiet=1.0, timeout=8)
+    log("ORCA'S FLAT REVIEW of %s, line by line:" % window_name)
+    for n, text in enumerate(lines, 1):
+        log("    %2d | %s" % (n, text))
+    return lines
+
+
+def occurrences(part, whole):
+    """How many times the words of part come, in order, in the words of whole
+    (overlapping ones counted)."""
+    return len(re.findall(r"(?=(?:^| )%s(?: |$))" % re.escape(words(part)), words(whole)))
+
+
+def reviewed_in_full(check, lines, shown, what):
+    """Every value of the window, and the heading over it, was said in the
+    flat review: the words of each in their order, within the lines said, as
+    many times as the window shows them (a text that is part of another, as
+    a heading "Name" of "English Name", counts once for each)."""
+    texts = [t for pair in shown for t in pair]
+    heard = " ".join(lines)
+    for text in dict.fromkeys(texts):
+        wanted = sum(occurrences(text, t) for t in texts)
+        check(occurrences(text, heard) >= wanted,
+              "Orca's flat review of %s reached %r %d of %d times; it said %r"
+              % (what, text, occurrences(text, heard), wanted, lines))
+
+
+# What a window shows in words, as AT-SPI gives it: the texts of its labels
+# and buttons, and the names of its boxes and frames (a box's prompt, a
+# frame's caption); the menu bar is left to the menus' own test.
+SHOWN_ROLES = ("label", "push button", "check box", "text", "entry", "password text", "panel", "link")
+
+
+def shown_texts(window):
+    texts = []
+    for n in window.walk():
+        if n.role in SHOWN_ROLES and n.name.strip() and n.name.strip() not in texts:
+            if n.role == "panel" and not n.children:
+                continue
+            texts.append(n.name.strip())
+    return texts
+
+
 def back(s, orca, reader, check, reading):
     since = orca.mark()
     s.xdo("key", "space")  # Back holds the focus
@@ -234,6 +302,10 @@ def test(exe, shots):
         ways = ("Orca's click, KP_Divide", "the tile's action")
         wanted = {(w, k) for w in ways for k in ("plain", "wind", "flower", "season")}
         seen = set()
+        # Orca's flat review goes over the first reading and, after Back,
+        # over the first of each kind of tile (every kind comes up after
+        # Back, as each is wanted both ways): each value must be reached.
+        reviewed = set()
         for attempt in range(200):
             if wanted <= seen:
                 break
@@ -249,11 +321,27 @@ def test(exe, shots):
             else:
                 [n for n in main.walk() if n.name.startswith("Mahjong tiles")][0].do("Press")
             reading, kind = heard_the_reading(check, orca, since, reader, "%s, %d" % (way, attempt + 1))
+            after_back = attempt > 0
+            if (kind, after_back) not in reviewed:
+                reviewed.add((kind, after_back))
+                what = "a %s tile's reading (%s)" % (kind, "after Back" if after_back else "the first reading")
+                _, shown, _ = reading_shown(reader)
+                reviewed_in_full(check, review_lines(s, orca, what), shown, what)
             if (way, kind) not in seen:
                 s.shot("reading-%s-%s" % (kind, "by-orca-click" if way == ways[0] else "by-action"))
             seen.add((way, kind))
             back(s, orca, reader, check, reading)
         expect(wanted <= seen, "no reading drew %r" % sorted(wanted - seen))
+
+        # The about box: Help > About Software by its access keys.
+        since = orca.mark()
+        s.xdo("key", "--delay", 100, "alt+h", "a")
+        about = reader.wait_window("the about box", lambda w: w.role == "dialog" and w.name == kx.TITLE)
+        report("the about box appearing", orca.settle(since, quiet=2))
+        texts = shown_texts(about)
+        reviewed_in_full(check, review_lines(s, orca, "the about box"), [(t,) for t in texts], "the about box")
+        about.one("push button", "OK").do("Press")
+        reader.wait_gone("the about box", about)
 
         # The exit screen: File > Exit by its access keys.
         since = orca.mark()
@@ -264,6 +352,8 @@ def test(exe, shots):
         report("the exit screen appearing", said)
         s.shot("exit-screen")
         check(any(kx.TITLE in u for u in said), "Orca did not name the exit screen: %r" % said)
+        texts = shown_texts(screen)
+        reviewed_in_full(check, review_lines(s, orca, "the exit screen"), [(t,) for t in texts], "the exit screen")
 
         # Tab through the form: each box is announced by its prompt.
         announced = {}
@@ -296,6 +386,8 @@ def test(exe, shots):
         report("a message box", orca.settle(since))
         box_window = reader.wait_window("the message box", lambda w: w.name == kx.BOX_CAPTION)
         s.shot("message-box")
+        texts = shown_texts(box_window)
+        reviewed_in_full(check, review_lines(s, orca, "a message box"), [(t,) for t in texts], "a message box")
         box_window.one("push button", "OK").do("Press")
         reader.wait_gone("the message box", box_window)
         screen.one("push button", "Exit").do("Press")

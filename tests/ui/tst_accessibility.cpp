@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void readingIsHeard();
     void pleaseWaitIsExposedWhileItShows();
     void exitScreenIsAWindow();
+    void frameCaptionsAreTexts();
     void forumCheckBoxWorksAsALinkWhateverItsAction();
     void boxesAreAnnouncedBeforeTheirPromptGoes_data();
     void boxesAreAnnouncedBeforeTheirPromptGoes();
@@ -319,6 +321,41 @@ void TestAccessibility::exitScreenIsAWindow()
     QCOMPARE(name(icon), QStringLiteral(KELVARO_TITLE));
     // Nobody sees the message box, so nobody hears it either.
     QVERIFY(hiddenFromReaders(screen.findChild<QPlainTextEdit *>(QStringLiteral("txtMessage"))));
+}
+
+// A review reads what a frame holds, not the frame's name: each caption is a
+// text of its own, first in its frame, where it is drawn.
+void TestAccessibility::frameCaptionsAreTexts()
+{
+    TestApp app;
+    ExitScreen &screen = app.forms->frmExitScreen();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const auto frames = screen.findChildren<QGroupBox *>();
+    QVERIFY(!frames.isEmpty());
+    for (QGroupBox *frame : frames) {
+        QAccessibleInterface *box = accessible(frame);
+        QCOMPARE(box->role(), QAccessible::Grouping);
+        QCOMPARE(name(frame), frame->title());
+        QAccessibleInterface *caption = box->child(0);
+        QVERIFY2(caption && caption->isValid(), qPrintable(frame->title()));
+        QCOMPARE(caption->role(), QAccessible::StaticText);
+        QCOMPARE(caption->text(QAccessible::Name), frame->title());
+        QCOMPARE(caption->parent(), box);
+        QVERIFY(!caption->state().invisible);
+        // Where it is drawn: on the frame's top edge, within its width.
+        const QRect whole(frame->mapToGlobal(QPoint()), frame->size());
+        const QRect drawn = caption->rect();
+        QVERIFY2(whole.contains(drawn) && drawn.top() - whole.top() < drawn.height() && !drawn.isEmpty(),
+                 qPrintable(frame->title()));
+        // The frame's controls follow it, each where the frame says it is.
+        const int controls = frame->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size();
+        QCOMPARE(box->childCount(), controls + 1);
+        for (int i = 0; i < box->childCount(); ++i)
+            QCOMPARE(box->indexOfChild(box->child(i)), i);
+    }
+    screen.hide();
+    QVERIFY(accessible(frames.first())->child(0)->state().invisible);
 }
 
 void TestAccessibility::forumCheckBoxWorksAsALinkWhateverItsAction()

@@ -1,12 +1,14 @@
 #include "ui/application/AccessibleFactory.h"
 
 #include "ui/controls/ClickableAccessible.h"
+#include "ui/controls/GroupFrameAccessible.h"
 #include "ui/controls/LinkLabel.h"
 #include "ui/controls/LinkLabelAccessible.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/windows/ProgramWindow.h"
 
 #include <QAccessibleWidget>
+#include <QGroupBox>
 
 namespace {
 
@@ -22,6 +24,9 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
             return new ClickableAccessible(box, QAccessible::Graphic);
         return new ClickableAccessible(box, QAccessible::Button, [box] { box->click(); });
     }
+    // A frame's caption is read as a text of its own.
+    if (className == QLatin1String("QGroupBox"))
+        return new GroupFrameAccessible(static_cast<QGroupBox *>(object));
     // The main, reading and exit windows are plain widgets, which would pass
     // for fillers: each is a window of its own, named by its title.
     if (className == QLatin1String("ProgramWindow"))

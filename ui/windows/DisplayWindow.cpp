@@ -49,7 +49,6 @@ DisplayWindow::DisplayWindow(Forms &forms)
     createTopBand();
     createMiddlePanel();
     createBottomBand();
-    updateSummary(); // the picture's name and Back's description, before any reading
 
     connect(menuActions().mnuFileBack, &QAction::triggered, this, &DisplayWindow::mnuFileBack_Click);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &DisplayWindow::copyReading);
@@ -67,7 +66,7 @@ void DisplayWindow::Form_Load()
         for (QLabel *label : std::as_const(p->values))
             label->clear();
     }
-    updateSummary();
+    clearSummary();
     // Focus order Back, then Exit: Back holds the focus when the window opens.
     m_cmdOK->setFocus();
     setWindowState(Qt::WindowNoState);
@@ -217,25 +216,25 @@ void DisplayWindow::setPicture(const QPixmap &picture)
 void DisplayWindow::setName(const QString &text)
 {
     setAutoSizedCaption(m_lblName, text);
-    updateSummary();
+    m_summaryStale = true;
 }
 
 void DisplayWindow::setEnglishName(const QString &text)
 {
     setAutoSizedCaption(m_lblEnglishName, text);
-    updateSummary();
+    m_summaryStale = true;
 }
 
 void DisplayWindow::setChineseCharacter(const QString &text)
 {
     setAutoSizedCaption(m_lblChineseCharacter, text);
-    updateSummary();
+    m_summaryStale = true;
 }
 
 void DisplayWindow::setDescription(const QString &text)
 {
     m_lblDescription->setText(text);
-    updateSummary();
+    m_summaryStale = true;
 }
 
 void DisplayWindow::showAttributes(const TileAttributes &attributes)
@@ -246,7 +245,7 @@ void DisplayWindow::showAttributes(const TileAttributes &attributes)
     for (int i = 0; i < p.values.size() && i < attributes.values.size(); ++i)
         p.values[i]->setText(attributes.values[i]);
     p.frame->show();
-    updateSummary();
+    m_summaryStale = true;
 }
 
 QList<DisplayWindow::Labelled> DisplayWindow::shownInReadingOrder() const
@@ -261,6 +260,23 @@ QList<DisplayWindow::Labelled> DisplayWindow::shownInReadingOrder() const
     return shown;
 }
 
+void DisplayWindow::clearSummary()
+{
+    m_picMajong->setAccessibleName(QStringLiteral("Mahjong tile"));
+    m_cmdOK->setAccessibleDescription(QString());
+    m_summaryStale = false;
+}
+
+void DisplayWindow::showEvent(QShowEvent *event)
+{
+    // Told once, as the reading appears, whatever number of values it set:
+    // each change of Back's description is sent to every listening screen
+    // reader.
+    if (m_summaryStale)
+        updateSummary();
+    KelvaroWindow::showEvent(event);
+}
+
 void DisplayWindow::updateSummary()
 {
     // A screen reader names the picture after the tile it shows, and hears
@@ -272,18 +288,21 @@ void DisplayWindow::updateSummary()
     // tile), so the window's description would be missed, and beside Back's
     // it would be heard twice. The labels keep their own texts, so a reader's
     // review still finds each of them.
+    m_summaryStale = false;
     const QString english = m_lblEnglishName->text().trimmed();
-    m_picMajong->setAccessibleName(english.isEmpty() ? QStringLiteral("Mahjong tile") : english);
+    if (english.isEmpty()) {
+        clearSummary();
+        return;
+    }
+    m_picMajong->setAccessibleName(english);
     QStringList sentences;
-    if (!english.isEmpty()) {
-        for (const auto &[heading, label] : shownInReadingOrder()) {
-            const QString value = label->text().simplified();
-            if (value.isEmpty())
-                continue;
-            // Each value its own sentence, so a reader pauses between them.
-            const bool ended = value.endsWith(u'.') || value.endsWith(u'!') || value.endsWith(u'?');
-            sentences << heading->text() + u": " + value + (ended ? QString() : QStringLiteral("."));
-        }
+    for (const auto &[heading, label] : shownInReadingOrder()) {
+        const QString value = label->text().simplified();
+        if (value.isEmpty())
+            continue;
+        // Each value its own sentence, so a reader pauses between them.
+        const bool ended = value.endsWith(u'.') || value.endsWith(u'!') || value.endsWith(u'?');
+        sentences << heading->text() + u": " + value + (ended ? QString() : QStringLiteral("."));
     }
     m_cmdOK->setAccessibleDescription(sentences.join(u' '));
 }

@@ -47,6 +47,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Panel
@@ -67,7 +68,10 @@ private:
                       const QList<std::pair<QString, QRect>> &values);
     Panel &panel(TileAttributes::Panel which);
     void setAutoSizedCaption(QLabel *label, const QString &text);
+    // The picture's name and Back's description: the reading's summary,
+    // built when the window shows after its values changed.
     void updateSummary();
+    void clearSummary();
     // Every value the window shows, with its heading, in the order the eye
     // reads them.
     QList<Labelled> shownInReadingOrder() const;
@@ -88,4 +92,5 @@ private:
     Panel m_picSeason;
     QPushButton *m_cmdOK = nullptr;
     QPushButton *m_cmdExit = nullptr;
+    bool m_summaryStale = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/windows/ProgramWindow.h"
 
+#include "ui/controls/AccessibleRenewal.h"
 #include "ui/desktop/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -38,5 +39,8 @@ void ProgramWindow::showEvent(QShowEvent *event)
         const auto *before = qobject_cast<const ProgramWindow *>(reference);
         WindowPlacement::centre(this, reference, before ? before->m_frameSeen : QMargins());
     }
+    // The program's windows are filled while hidden, so a screen reader may
+    // have met their controls then; it meets them afresh as they appear.
+    AccessibleRenewal::renewForShowing(this);
     QWidget::showEvent(event);
 }
