@@ -252,12 +252,18 @@ def quiet_uninstall(s, command, ok_status=(0,)):
 
 
 def older_setup(s):
-    """This build's files as a setup program of an older version."""
-    out = os.path.join(s.root, "older-setup.exe")
+    """This build's files as a setup program of an older version, made once
+    for each package step's project (the cases share it: makensis takes a
+    minute)."""
+    out = os.path.join(os.path.dirname(NSIS_PROJECT), "older-%s-setup.exe" % OLDER_VERSION)
+    if os.path.isfile(out) and os.path.getmtime(out) >= os.path.getmtime(NSIS_PROJECT):
+        return out
+    part = out + ".part"
     r = subprocess.run(["makensis", "-V2", "-DKELVARO_VERSION=" + OLDER_VERSION,
-                        "-DKELVARO_VERSION_QUAD=%s.0.0" % OLDER_VERSION, "-DKELVARO_OUTFILE=" + out, NSIS_PROJECT],
+                        "-DKELVARO_VERSION_QUAD=%s.0.0" % OLDER_VERSION, "-DKELVARO_OUTFILE=" + part, NSIS_PROJECT],
                        capture_output=True, timeout=600)
     expect(r.returncode == 0, "makensis failed: %s" % r.stdout.decode(errors="replace")[-2000:])
+    os.replace(part, out)
     return out
 
 
@@ -584,6 +590,10 @@ def check_winget(s, setup, installed, manifests):
         expect(entry.get(key) == value, "AppsAndFeaturesEntries %s is %r, not %r" % (key, entry.get(key), value))
     expect(installer.get("InstallerType") == "nullsoft", "InstallerType %r" % installer.get("InstallerType"))
     expect(installer.get("UpgradeBehavior") == "install", "UpgradeBehavior %r" % installer.get("UpgradeBehavior"))
+    codes = {int(c.get("InstallerReturnCode", -1)): c.get("ReturnResponse")
+             for c in installer.get("ExpectedReturnCodes", [])}
+    expect(codes == {1: "cancelledByUser", RUNNING_CODE: "packageInUse", FAILED_CODE: "custom",
+                     SETUP_RUNNING_CODE: "installInProgress"}, "ExpectedReturnCodes %r" % codes)
     switches = installer.get("InstallerSwitches", {})
     expect(switches.get("Silent") == "/S", "silent switch %r" % switches.get("Silent"))
     expect(switches.get("InstallLocation") == "/D=<INSTALLPATH>", "location switch %r"
