@@ -678,15 +678,17 @@ FunctionEnd
 !macro KELVARO_REMOVE_FOLDER name
   RMDir "$INSTDIR\${name}"
 !macroend
-; $R8 the files left, as many as a message box shows whole (NSIS's strings
-; end at 1,024 characters); $R6 how many there are.
+; $R8 the files left, as many as a message box shows whole with the folder's
+; name (NSIS's strings end at 1,024 characters), then "..."; $R6 how many
+; there are.
 !macro KELVARO_NOTE_IF_LEFT name
   ${If} ${FileExists} "$INSTDIR\${name}"
     IntOp $R6 $R6 + 1
     StrLen $R5 "$R8"
     ${If} $R5 < 500
       StrCpy $R8 "$R8$\r$\n${name}"
-    ${ElseIf} $R5 < 520
+    ${ElseIf} $R3 == ""
+      StrCpy $R3 "cut"
       StrCpy $R8 "$R8$\r$\n..."
     ${EndIf}
   ${EndIf}
@@ -741,6 +743,7 @@ Section "Uninstall"
   !insertmacro KELVARO_FOR_EACH_FOLDER KELVARO_REMOVE_FOLDER
   StrCpy $R8 ""
   StrCpy $R6 0
+  StrCpy $R3 ""
   !insertmacro KELVARO_FOR_EACH_FILE KELVARO_NOTE_IF_LEFT
   ${If} ${FileExists} "$INSTDIR\${KELVARO_WORK}\*.*"
     IntOp $R6 $R6 + 1
@@ -750,7 +753,7 @@ Section "Uninstall"
     ; The entry and the uninstaller stay, so that it can be run again.
     SetErrorLevel ${KELVARO_EXIT_FAILED}
     MessageBox MB_OK|MB_ICONSTOP \
-      "Files of ${KELVARO_TITLE} in $INSTDIR that could not be removed ($R6):$R8$\r$\n$\r$\nClose what uses them, then uninstall again." \
+      "$R6 files of ${KELVARO_TITLE} could not be removed from $INSTDIR:$R8$\r$\n$\r$\nClose what uses them, then uninstall again." \
       /SD IDOK
     Abort "${KELVARO_TITLE} was not uninstalled completely."
   ${EndIf}
