@@ -269,8 +269,8 @@ def older_setup(s):
 
 class loader_of:
     """Within it, the session runs programs with Wine's loader of the given
-    program's kind (wine-run.sh's --bits): a 32-bit setup program in a
-    64-bit Windows hands its exit code on only from the 32-bit loader."""
+    program's kind (wine-run.sh's --bits), so that the process started is
+    that program's (a loader of the other kind hands it to a new process)."""
 
     def __init__(self, s, program):
         self.s = s
