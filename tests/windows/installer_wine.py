@@ -16,7 +16,8 @@ Cases:
                (/D), then this one over it, silently, then this one again,
                interactively: each time into the remembered folder, with one
                Start menu entry and one Apps and Features entry; an upgrade
-               cancelled on the wizard's pages leaves the old copy working
+               cancelled on the wizard's pages leaves the old copy working;
+               uninstalled, the folders /D made go too
   running      the program running: silent install and quiet uninstall end
                with a non-zero code and change nothing; interactively both ask
                to close it (Retry, Cancel), Cancel changes nothing, and Retry
@@ -695,6 +696,8 @@ def case_upgrade(s, setup, drive_c, wine_args):
     use_installed_program(s, installed, "after-interactive-upgrade")
     expect(quiet_uninstall(s, installed.values["QuietUninstallString"][1]) == 0, "the quiet uninstall failed")
     s.wait_for("the custom folder to go", lambda: not os.path.exists(linux_path(s, CUSTOM_FOLDER)), 60)
+    # And the folder the first install made for it, now empty.
+    s.wait_for("C:\\Games to go", lambda: not os.path.exists(linux_path(s, "C:\\Games")), 60)
 
 
 def case_running(s, setup, drive_c, wine_args):
