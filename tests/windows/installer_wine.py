@@ -34,9 +34,10 @@ Cases:
   killed-upgrade  an upgrade killed once it has begun to write files: the
                program still starts (old or new) or the entry says setup did
                not finish; setup run again repairs it
-  second-setup  a second setup program while the first shows its pages:
-               silently it ends with its own code, interactively it says so;
-               neither changes anything, and the first then installs
+  second-setup  an older build installed; a second setup program while the
+               first shows its pages: silently it ends with its own code, as
+               does the quiet uninstall, interactively it says so; none of
+               them changes anything, and the first then upgrades the copy
   both-kinds   (a 64-bit Windows, and the other kind's setup program named by
                KELVARO_OTHER_KIND_SETUP) the 64-bit program installed, then
                the 32-bit one, and the reverse, into the default folders and
@@ -984,17 +985,24 @@ def case_killed_upgrade(s, setup, drive_c, wine_args):
 
 
 def case_second_setup(s, setup, drive_c, wine_args):
+    older = older_setup(s)
+    expect(run_setup(s, older, "/S", "/D=" + CUSTOM_FOLDER) == 0, "the older build did not install")
+    installed = expect_one_installation(s, drive_c, OLDER_VERSION, CUSTOM_FOLDER)
     before = files_below(drive_c)
+    files = fingerprint(installed.path)
 
     def unchanged(what):
-        expect(registry_values(s, UNINSTALL_KEY) is None, "%s wrote an Apps and Features entry" % what)
-        expect(not (files_below(drive_c) - before), "%s wrote files: %r" % (what, files_below(drive_c) - before))
+        expect(registry_values(s, UNINSTALL_KEY) == installed.values, "%s changed the entry" % what)
+        expect(files_below(drive_c) == before and fingerprint(installed.path) == files, "%s changed files" % what)
 
     proc, wizard = start_wizard(s, setup)
     wizard.page("first-welcome")
     code = run_setup(s, setup, "/S", ok_status=range(256))
     expect(code == SETUP_RUNNING_CODE, "a silent setup while another one ran ended with %d" % code)
     unchanged("a silent setup while another one ran")
+    code = quiet_uninstall(s, installed.values["QuietUninstallString"][1], ok_status=None)
+    expect(code == SETUP_RUNNING_CODE, "a quiet uninstall while a setup program ran ended with %d" % code)
+    unchanged("a quiet uninstall while a setup program ran")
 
     second = s.launch("second-setup", exe="Z:" + os.path.abspath(setup).replace("/", "\\"))
     box = s.wait_for("the second setup program's message",
@@ -1005,11 +1013,9 @@ def case_second_setup(s, setup, drive_c, wine_args):
     expect(code == SETUP_RUNNING_CODE, "an interactive setup while another one ran ended with %d" % code)
     unchanged("an interactive setup while another one ran")
 
-    # The first one goes on, undisturbed.
+    # The first one goes on, undisturbed: the upgrade in the remembered folder.
     wizard.press("Return")
     wizard.page("first-licence")
-    wizard.press("Return")
-    wizard.page("first-folder")
     wizard.press("Return")
     wizard.page("first-finish", full_window_page)
     wizard.press("space")  # untick "Run"
@@ -1017,7 +1023,7 @@ def case_second_setup(s, setup, drive_c, wine_args):
     wizard.press("Return")
     wizard.gone()
     expect(s.wait_exit(proc, 60) == 0, "the first setup program ended with an error")
-    installed = expect_one_installation(s, drive_c, VERSION, Installed(s).folder)
+    installed = expect_one_installation(s, drive_c, VERSION, CUSTOM_FOLDER)
     expect(quiet_uninstall(s, installed.values["QuietUninstallString"][1]) == 0, "the quiet uninstall failed")
     s.wait_for("the folder to go", lambda: not os.path.exists(installed.path), 60)
 
