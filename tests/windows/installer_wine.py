@@ -1068,11 +1068,11 @@ def expect_one_kind(s, drive_c, kind, folder=None):
     expect([os.path.relpath(p, drive_c) for p in links] == [SHORTCUT], "Start menu entries: %r" % links)
     target = shortcut_target(links[0])
     expect(target.lower() == exe.lower(), "the shortcut points to %s, not %s" % (target, exe))
-    # Started as the shortcut says.
+    # Started as the shortcut says, and used (which stores the user's
+    # settings value).
     with loader_of(s, linux_path(s, target)):
         p = kx.Program(s, s.launch("from-shortcut-" + kind, exe=target))
-        p.wait_main(timeout=120)
-        p.leave_by_exit_screen(kw.exit_by_menu(s, p, p.main_window()))
+        kw.prove_usable(s, p, "from-shortcut-" + kind)
     return values
 
 
