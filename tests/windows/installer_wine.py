@@ -943,6 +943,7 @@ def case_killed_upgrade(s, setup, drive_c, wine_args):
     installed = expect_one_installation(s, drive_c, OLDER_VERSION, CUSTOM_FOLDER)
     s.wine_args = bare_wine_args(wine_args)
     folder = installed.path
+    there = fingerprint(folder)
     started = time.time()
     with loader_of(s, setup):
         proc = subprocess.Popen([s.wine_run] + s.wine_args + ["--", "Z:" + os.path.abspath(setup), "/S"],
@@ -950,13 +951,18 @@ def case_killed_upgrade(s, setup, drive_c, wine_args):
                                 stderr=subprocess.DEVNULL, start_new_session=True)
 
     def written():
+        """A file the upgrade is writing, with some of it written: a new one,
+        or an old one being written (its time is the archive's once it is
+        complete)."""
         for root, _, files in os.walk(folder):
             for n in files:
+                path = os.path.join(root, n)
                 try:
-                    if os.stat(os.path.join(root, n)).st_mtime >= started:
-                        return os.path.relpath(os.path.join(root, n), folder)
+                    st = os.stat(path)
                 except FileNotFoundError:
-                    pass
+                    continue
+                if st.st_size and (os.path.relpath(path, folder) not in there or st.st_mtime >= started):
+                    return os.path.relpath(path, folder)
         return None
     first = s.wait_for("the upgrade to write a file", lambda: written() or proc.poll() is not None, 120)
     proc.kill()
