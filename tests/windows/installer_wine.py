@@ -964,10 +964,16 @@ def case_killed_upgrade(s, setup, drive_c, wine_args):
                 if st.st_size and (os.path.relpath(path, folder) not in there or st.st_mtime >= started):
                     return os.path.relpath(path, folder)
         return None
-    first = s.wait_for("the upgrade to write a file", lambda: written() or proc.poll() is not None, 120)
+    # Looked for far more often than s.wait_for would: the whole set is
+    # written in a second or two.
+    deadline = time.monotonic() + 120
+    first = None
+    while first is None and proc.poll() is None and time.monotonic() < deadline:
+        first = written()
+        time.sleep(0.002)
     proc.kill()
     proc.wait(60)
-    expect(first is not True, "the upgrade ended (%s) before it wrote a file" % proc.returncode)
+    expect(first is not None, "the upgrade ended (%s) before it wrote a file" % proc.returncode)
     log("killed the upgrade once it wrote %s" % first)
     subprocess.run(["wineserver", "-k"], env=s.wine_env(), capture_output=True, timeout=60)
 
