@@ -9,11 +9,17 @@ include_guard(GLOBAL)
 
 # The 64-bit compiler unwinds exceptions through Windows' own tables (SEH),
 # the 32-bit one through DWARF tables: each has its own libgcc.
+# KELVARO_MINGW_OTHER_KIND_DLL_NAMES: what only the other kind ships.
+set(_kelvaro_runtime_64 libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+set(_kelvaro_runtime_32 libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(KELVARO_MINGW_RUNTIME_DLL_NAMES libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  set(KELVARO_MINGW_RUNTIME_DLL_NAMES ${_kelvaro_runtime_64})
+  set(KELVARO_MINGW_OTHER_KIND_DLL_NAMES ${_kelvaro_runtime_32})
 else()
-  set(KELVARO_MINGW_RUNTIME_DLL_NAMES libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+  set(KELVARO_MINGW_RUNTIME_DLL_NAMES ${_kelvaro_runtime_32})
+  set(KELVARO_MINGW_OTHER_KIND_DLL_NAMES ${_kelvaro_runtime_64})
 endif()
+list(REMOVE_ITEM KELVARO_MINGW_OTHER_KIND_DLL_NAMES ${KELVARO_MINGW_RUNTIME_DLL_NAMES})
 set(KELVARO_MINGW_RUNTIME_DLLS)
 foreach(dll IN LISTS KELVARO_MINGW_RUNTIME_DLL_NAMES)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}

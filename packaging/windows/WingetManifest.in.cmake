@@ -44,6 +44,18 @@ InstallerSwitches:
   SilentWithProgress: /S
   InstallLocation: /D=<INSTALLPATH>
 UpgradeBehavior: install
+# The setup program's own exit codes (0 is success): cancelled, a copy of the
+# program running, failed (nothing changed, or an entry that says what to
+# do), another setup program running.
+ExpectedReturnCodes:
+- InstallerReturnCode: 1
+  ReturnResponse: cancelledByUser
+- InstallerReturnCode: 2
+  ReturnResponse: packageInUse
+- InstallerReturnCode: 3
+  ReturnResponse: custom
+- InstallerReturnCode: 4
+  ReturnResponse: installInProgress
 ElevationRequirement: elevatesSelf
 ProductCode: '@KELVARO_UNINSTALL_KEY_NAME@'
 AppsAndFeaturesEntries:

@@ -16,7 +16,8 @@ Cases:
                (/D), then this one over it, silently, then this one again,
                interactively: each time into the remembered folder, with one
                Start menu entry and one Apps and Features entry; an upgrade
-               cancelled on the wizard's pages leaves the old copy working
+               cancelled on the wizard's pages leaves the old copy working;
+               uninstalled, the folders /D made go too
   running      the program running: silent install and quiet uninstall end
                with a non-zero code and change nothing; interactively both ask
                to close it (Retry, Cancel), Cancel changes nothing, and Retry
@@ -24,6 +25,25 @@ Cases:
   interactive  a first install clicked through page by page (each page's
                screenshot taken once it has painted), the program started by
                the last page's "Run" box; the interactive uninstall
+  full-drive   (root: a small drive of its own) a silent first install onto
+               a drive too small for it, and onto one that runs out of room
+               for files half way, end with the "failed" code and leave
+               nothing (or an entry whose uninstaller removes what is left);
+               an upgrade on a nearly full drive fails the same way and
+               leaves the old copy as it was; with room made, it succeeds
+  killed-upgrade  an upgrade killed once it has begun to write files: the
+               program still starts (old or new) or the entry says setup did
+               not finish; setup run again repairs it
+  second-setup  an older build installed; a second setup program while the
+               first shows its pages: silently it ends with its own code, as
+               does the quiet uninstall, interactively it says so; none of
+               them changes anything, and the first then upgrades the copy
+  both-kinds   (a 64-bit Windows, and the other kind's setup program named by
+               KELVARO_OTHER_KIND_SETUP) the 64-bit program installed, then
+               the 32-bit one, and the reverse, into the default folders and
+               into a folder of the user's: each time one Apps and Features
+               entry, one program, one Start menu shortcut that starts it,
+               the user's settings kept
 
 The install folder is read from the registry (InstallLocation), never assumed.
 """
@@ -32,6 +52,7 @@ import hashlib
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
@@ -60,15 +81,19 @@ SHORTCUT = "%s/%s/%s.lnk" % (START_MENU, NAME, NAME)
 CUSTOM_FOLDER = "C:\\Games\\ZK"
 WIZARD_TITLE = NAME + " Setup"
 UNINSTALL_TITLE = NAME + " Uninstall"
+# The setup program's and uninstaller's exit codes.
 RUNNING_CODE = 2
+FAILED_CODE = 3
+SETUP_RUNNING_CODE = 4
 
 
 # -- the registry --------------------------------------------------------------
 
-def registry_values(s, key):
-    """{name: (type, value)} of one key in the program's registry view, None
-    when it is not there; type is "REG_SZ", "REG_DWORD", ..."""
-    r = s.wine("reg", "query", key, VIEW, ok_status=(0, 1))
+def registry_values(s, key, view=VIEW):
+    """{name: (type, value)} of one key in the program's registry view (or
+    the one given), None when it is not there; type is "REG_SZ",
+    "REG_DWORD", ..."""
+    r = s.wine("reg", "query", key, view, ok_status=(0, 1))
     if r.returncode != 0:
         return None
     values = {}
@@ -158,24 +183,26 @@ def shortcuts(drive_c):
     return found
 
 
-def program_copies(drive_c):
-    """Every copy of the program's executable on drive C."""
+def program_copies(drive_c, *other_drives):
+    """Every copy of the program's executable on drive C (and the others)."""
     found = []
-    for root, dirs, files in os.walk(drive_c):
-        if os.path.relpath(root, drive_c).startswith(("windows", "users")):
-            dirs[:] = []
-            continue
-        if kw.PROGRAM + ".exe" in files:
-            found.append(os.path.relpath(root, drive_c))
+    for drive in (drive_c,) + other_drives:
+        for root, dirs, files in os.walk(drive):
+            if os.path.relpath(root, drive).startswith(("windows", "users")):
+                dirs[:] = []
+                continue
+            if kw.PROGRAM + ".exe" in files:
+                found.append(os.path.relpath(root, drive_c))
     return found
 
 
-def expect_one_installation(s, drive_c, version, folder):
+def expect_one_installation(s, drive_c, version, folder, other_drives=()):
     installed = Installed(s)
     expect(installed.folder.lower() == folder.lower(),
            "installed into %s, not the remembered %s" % (installed.folder, folder))
     expect(installed.version() == version, "the entry says version %s, not %s" % (installed.version(), version))
-    copies = program_copies(drive_c)
+    expect(installed.values["DisplayName"][1] == NAME, "the entry is named %r" % (installed.values["DisplayName"],))
+    copies = program_copies(drive_c, *other_drives)
     expect(len(copies) == 1, "copies of the program: %r" % copies)
     entries = entries_named(s, NAME)
     expect(len(entries) == 1, "Apps and Features entries: %r" % entries)
@@ -200,13 +227,15 @@ def clean_slate(s):
     for folder in ("Program Files/%s" % kw.MAKER, "Program Files (x86)/%s" % kw.MAKER, "Games",
                    START_MENU + "/" + NAME):
         shutil.rmtree(os.path.join(drive_c, folder), ignore_errors=True)
+    SmallDrive.remove_link(s)
 
 
 # -- running the setup program and the uninstaller -------------------------------
 
 def run_setup(s, setup, *switches, ok_status=(0,)):
     started = time.monotonic()
-    r = s.wine("Z:" + os.path.abspath(setup), *switches, ok_status=ok_status, timeout=300)
+    with loader_of(s, setup):
+        r = s.wine("Z:" + os.path.abspath(setup), *switches, ok_status=ok_status, timeout=300)
     log("%s %s: exit code %d after %.1f s" % (os.path.basename(setup), " ".join(switches), r.returncode,
                                               time.monotonic() - started))
     return r.returncode
@@ -225,13 +254,41 @@ def quiet_uninstall(s, command, ok_status=(0,)):
 
 
 def older_setup(s):
-    """This build's files as a setup program of an older version."""
-    out = os.path.join(s.root, "older-setup.exe")
+    """This build's files as a setup program of an older version, made once
+    for each package step's project (the cases share it: makensis takes a
+    minute)."""
+    out = os.path.join(os.path.dirname(NSIS_PROJECT), "older-%s-setup.exe" % OLDER_VERSION)
+    if os.path.isfile(out) and os.path.getmtime(out) >= os.path.getmtime(NSIS_PROJECT):
+        return out
+    part = out + ".part"
     r = subprocess.run(["makensis", "-V2", "-DKELVARO_VERSION=" + OLDER_VERSION,
-                        "-DKELVARO_VERSION_QUAD=%s.0.0" % OLDER_VERSION, "-DKELVARO_OUTFILE=" + out, NSIS_PROJECT],
+                        "-DKELVARO_VERSION_QUAD=%s.0.0" % OLDER_VERSION, "-DKELVARO_OUTFILE=" + part, NSIS_PROJECT],
                        capture_output=True, timeout=600)
     expect(r.returncode == 0, "makensis failed: %s" % r.stdout.decode(errors="replace")[-2000:])
+    os.replace(part, out)
     return out
+
+
+class loader_of:
+    """Within it, the session runs programs with Wine's loader of the given
+    program's kind (wine-run.sh's --bits), so that the process started is
+    that program's (a loader of the other kind hands it to a new process)."""
+
+    def __init__(self, s, program):
+        self.s = s
+        self.bits = "64" if peresources.machine(program) == "x86_64" else "32"
+
+    def __enter__(self):
+        self.saved = self.s.wine_args
+        args = list(self.saved)
+        if "--bits" in args:
+            args[args.index("--bits") + 1] = self.bits
+        else:
+            args[:0] = ["--bits", self.bits]
+        self.s.wine_args = args
+
+    def __exit__(self, *exc):
+        self.s.wine_args = self.saved
 
 
 def bare_wine_args(wine_args):
@@ -535,6 +592,10 @@ def check_winget(s, setup, installed, manifests):
         expect(entry.get(key) == value, "AppsAndFeaturesEntries %s is %r, not %r" % (key, entry.get(key), value))
     expect(installer.get("InstallerType") == "nullsoft", "InstallerType %r" % installer.get("InstallerType"))
     expect(installer.get("UpgradeBehavior") == "install", "UpgradeBehavior %r" % installer.get("UpgradeBehavior"))
+    codes = {int(c.get("InstallerReturnCode", -1)): c.get("ReturnResponse")
+             for c in installer.get("ExpectedReturnCodes", [])}
+    expect(codes == {1: "cancelledByUser", RUNNING_CODE: "packageInUse", FAILED_CODE: "custom",
+                     SETUP_RUNNING_CODE: "installInProgress"}, "ExpectedReturnCodes %r" % codes)
     switches = installer.get("InstallerSwitches", {})
     expect(switches.get("Silent") == "/S", "silent switch %r" % switches.get("Silent"))
     expect(switches.get("InstallLocation") == "/D=<INSTALLPATH>", "location switch %r"
@@ -636,6 +697,8 @@ def case_upgrade(s, setup, drive_c, wine_args):
     use_installed_program(s, installed, "after-interactive-upgrade")
     expect(quiet_uninstall(s, installed.values["QuietUninstallString"][1]) == 0, "the quiet uninstall failed")
     s.wait_for("the custom folder to go", lambda: not os.path.exists(linux_path(s, CUSTOM_FOLDER)), 60)
+    # And the folder the first install made for it, now empty.
+    s.wait_for("C:\\Games to go", lambda: not os.path.exists(linux_path(s, "C:\\Games")), 60)
 
 
 def case_running(s, setup, drive_c, wine_args):
@@ -756,7 +819,302 @@ def case_interactive(s, setup, drive_c, wine_args):
     uninstall.gone()
 
 
-CASES = {"silent": case_silent, "upgrade": case_upgrade, "running": case_running, "interactive": case_interactive}
+# -- failures, kills and company ----------------------------------------------------
+
+def staged_size():
+    """The bytes the setup program installs: the files CPack staged for it
+    (the folder the NSIS project names)."""
+    with open(NSIS_PROJECT, encoding="utf-8", errors="replace") as f:
+        m = re.search(r'!define KELVARO_STAGE "([^"]+)"', f.read())
+    expect(m, "the NSIS project names no staged files: %s" % NSIS_PROJECT)
+    stage = m.group(1)
+    return sum(os.path.getsize(os.path.join(r, n)) for r, _, fs in os.walk(stage) for n in fs)
+
+
+def need_root(what):
+    if os.geteuid() != 0:
+        log("%s needs root (a filesystem of its own): skipped" % what)
+        sys.exit(kx.SKIP)
+
+
+class SmallDrive:
+    """Drive K: of the prefix on a filesystem of its own (tmpfs) of the given
+    size in bytes, and if given with room for only so many files and
+    folders."""
+
+    LETTER = "k:"
+
+    def __init__(self, s, size, files=None):
+        self.s = s
+        self.size = size
+        self.files = files
+        self.path = os.path.join(s.root, "drive-k")
+
+    def __enter__(self):
+        os.makedirs(self.path, exist_ok=True)
+        options = "size=%d" % self.size + (",nr_inodes=%d" % self.files if self.files else "")
+        subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", self.path], check=True, timeout=30)
+        SmallDrive.remove_link(self.s)
+        os.symlink(self.path, os.path.join(self.s.prefix, "dosdevices", self.LETTER))
+        log("drive K: %d bytes%s" % (self.size, ", %d files" % self.files if self.files else ""))
+        return self
+
+    def __exit__(self, *exc):
+        # Wine may hold a file of it open.
+        subprocess.run(["wineserver", "-k"], env=self.s.wine_env(), capture_output=True, timeout=60)
+        SmallDrive.remove_link(self.s)
+        subprocess.run(["umount", "-l", self.path], timeout=30)
+
+    @staticmethod
+    def remove_link(s):
+        link = os.path.join(s.prefix, "dosdevices", SmallDrive.LETTER)
+        if os.path.lexists(link):
+            os.remove(link)
+
+    def contents(self):
+        return sorted(files_below(self.path))
+
+    def free(self):
+        st = os.statvfs(self.path)
+        return st.f_bavail * st.f_frsize
+
+
+def expect_nothing_left(s, drive_c, drive, what):
+    """After a failed first install: nothing, or an entry whose uninstaller
+    removes what is left."""
+    values = registry_values(s, UNINSTALL_KEY)
+    left = drive.contents()
+    if values is None:
+        expect(not left, "%s left files and no entry to remove them: %r" % (what, left))
+        expect(not shortcuts(drive_c), "%s left a Start menu entry" % what)
+        return
+    log("%s left an entry %r and %r" % (what, values, left))
+    expect("QuietUninstallString" in values, "the entry %s left cannot uninstall: %r" % (what, values))
+    expect(quiet_uninstall(s, values["QuietUninstallString"][1], ok_status=None) == 0,
+           "the uninstaller %s left failed" % what)
+    s.wait_for("the uninstaller to remove what %s left" % what,
+               lambda: not drive.contents() and registry_values(s, UNINSTALL_KEY) is None, 60)
+
+
+def case_full_drive(s, setup, drive_c, wine_args):
+    need_root("a full drive")
+    size = staged_size()
+    log("the setup program installs %d bytes" % size)
+    s.wine_args = bare_wine_args(wine_args)
+    # Too small for the files: nothing may be written in vain.
+    with SmallDrive(s, size // 2) as drive:
+        code = run_setup(s, setup, "/S", "/D=K:\\ZK", ok_status=range(256))
+        expect(code == FAILED_CODE, "a silent install onto a full drive ended with %d" % code)
+        expect_nothing_left(s, drive_c, drive, "an install onto a full drive")
+    # Room for the bytes, not for the files: writing fails half way.
+    with SmallDrive(s, size * 2, files=12) as drive:
+        code = run_setup(s, setup, "/S", "/D=K:\\ZK", ok_status=range(256))
+        expect(code == FAILED_CODE, "a silent install that could not write its files ended with %d" % code)
+        expect_nothing_left(s, drive_c, drive, "an install that could not write its files")
+    # An upgrade with room for less than the new files.
+    with SmallDrive(s, size * 2 + 16 * 2**20) as drive:
+        older = older_setup(s)
+        expect(run_setup(s, older, "/S", "/D=K:\\ZK") == 0, "the older build did not install onto K:")
+        installed = expect_one_installation(s, drive_c, OLDER_VERSION, "K:\\ZK", (drive.path,))
+        old_files = fingerprint(installed.path)
+        ballast = os.path.join(drive.path, "ballast")
+        with open(ballast, "wb") as f:
+            f.write(b"\0" * max(0, drive.free() - size // 2))
+        log("free on K: %d bytes" % drive.free())
+        code = run_setup(s, setup, "/S", ok_status=range(256))
+        expect(code == FAILED_CODE, "an upgrade on a full drive ended with %d" % code)
+        installed = expect_one_installation(s, drive_c, OLDER_VERSION, "K:\\ZK", (drive.path,))
+        expect(fingerprint(installed.path) == old_files, "the failed upgrade changed the old copy's files")
+        p = start_installed_program(s, installed, "after-failed-upgrade")
+        p.leave_by_exit_screen(kw.exit_by_menu(s, p, p.main_window()))
+        # With room made, the same setup program upgrades it.
+        os.remove(ballast)
+        expect(run_setup(s, setup, "/S") == 0, "the upgrade with room enough failed")
+        installed = expect_one_installation(s, drive_c, VERSION, "K:\\ZK", (drive.path,))
+        use_installed_program(s, installed, "after-upgrade-on-k")
+        expect(quiet_uninstall(s, installed.values["QuietUninstallString"][1]) == 0, "the quiet uninstall failed")
+        s.wait_for("K: to be empty", lambda: not drive.contents(), 60)
+
+
+def case_killed_upgrade(s, setup, drive_c, wine_args):
+    older = older_setup(s)
+    expect(run_setup(s, older, "/S", "/D=" + CUSTOM_FOLDER) == 0, "the older build did not install")
+    installed = expect_one_installation(s, drive_c, OLDER_VERSION, CUSTOM_FOLDER)
+    s.wine_args = bare_wine_args(wine_args)
+    folder = installed.path
+    there = fingerprint(folder)
+    started = time.time()
+    with loader_of(s, setup):
+        proc = subprocess.Popen([s.wine_run] + s.wine_args + ["--", "Z:" + os.path.abspath(setup), "/S"],
+                                env=s.wine_env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+
+    def written():
+        """A file the upgrade is writing, with some of it written: a new one,
+        or an old one being written (its time is the archive's once it is
+        complete)."""
+        for root, _, files in os.walk(folder):
+            for n in files:
+                path = os.path.join(root, n)
+                try:
+                    st = os.stat(path)
+                except FileNotFoundError:
+                    continue
+                if st.st_size and (os.path.relpath(path, folder) not in there or st.st_mtime >= started):
+                    return os.path.relpath(path, folder)
+        return None
+    # Looked for far more often than s.wait_for would: the whole set is
+    # written in a second or two.
+    deadline = time.monotonic() + 120
+    first = None
+    while first is None and proc.poll() is None and time.monotonic() < deadline:
+        first = written()
+        time.sleep(0.002)
+    proc.kill()
+    proc.wait(60)
+    expect(first is not None, "the upgrade ended (%s) before it wrote a file" % proc.returncode)
+    log("killed the upgrade once it wrote %s" % first)
+    subprocess.run(["wineserver", "-k"], env=s.wine_env(), capture_output=True, timeout=60)
+
+    # What the user finds: a program that starts, or an entry that says so.
+    values = registry_values(s, UNINSTALL_KEY)
+    expect(values is not None, "the killed upgrade left no entry")
+    name = values["DisplayName"][1]
+    log("the entry after the kill: %s %s" % (name, values["DisplayVersion"][1]))
+    if name == NAME:
+        p = start_installed_program(s, Installed(s), "after-killed-upgrade")
+        p.leave_by_exit_screen(kw.exit_by_menu(s, p, p.main_window()))
+    else:
+        expect(name.startswith(NAME + " (") and "setup" in name, "the entry is named %r" % name)
+
+    # Setup again repairs it.
+    expect(run_setup(s, setup, "/S") == 0, "setup run again after the kill failed")
+    installed = expect_one_installation(s, drive_c, VERSION, CUSTOM_FOLDER)
+    use_installed_program(s, installed, "after-repair")
+    expect(quiet_uninstall(s, installed.values["QuietUninstallString"][1]) == 0, "the quiet uninstall failed")
+    s.wait_for("the custom folder to go", lambda: not os.path.exists(linux_path(s, CUSTOM_FOLDER)), 60)
+
+
+def case_second_setup(s, setup, drive_c, wine_args):
+    older = older_setup(s)
+    expect(run_setup(s, older, "/S", "/D=" + CUSTOM_FOLDER) == 0, "the older build did not install")
+    installed = expect_one_installation(s, drive_c, OLDER_VERSION, CUSTOM_FOLDER)
+    before = files_below(drive_c)
+    files = fingerprint(installed.path)
+
+    def unchanged(what):
+        expect(registry_values(s, UNINSTALL_KEY) == installed.values, "%s changed the entry" % what)
+        expect(files_below(drive_c) == before and fingerprint(installed.path) == files, "%s changed files" % what)
+
+    proc, wizard = start_wizard(s, setup)
+    wizard.page("first-welcome")
+    code = run_setup(s, setup, "/S", ok_status=range(256))
+    expect(code == SETUP_RUNNING_CODE, "a silent setup while another one ran ended with %d" % code)
+    unchanged("a silent setup while another one ran")
+    code = quiet_uninstall(s, installed.values["QuietUninstallString"][1], ok_status=None)
+    expect(code == SETUP_RUNNING_CODE, "a quiet uninstall while a setup program ran ended with %d" % code)
+    unchanged("a quiet uninstall while a setup program ran")
+
+    second = s.launch("second-setup", exe="Z:" + os.path.abspath(setup).replace("/", "\\"))
+    box = s.wait_for("the second setup program's message",
+                     lambda: next((w for w in s.windows(second.pid) if titled(w, WIZARD_TITLE)), None), 120)
+    save(s, settled(s, box), "second-setup-box")
+    s.key(box, "Return")
+    code = s.wait_exit(second, 60)
+    expect(code == SETUP_RUNNING_CODE, "an interactive setup while another one ran ended with %d" % code)
+    unchanged("an interactive setup while another one ran")
+
+    # The first one goes on, undisturbed: the upgrade in the remembered folder.
+    wizard.press("Return")
+    wizard.page("first-licence")
+    wizard.press("Return")
+    wizard.page("first-finish", full_window_page)
+    wizard.press("space")  # untick "Run"
+    wizard.page("first-finish-unticked")
+    wizard.press("Return")
+    wizard.gone()
+    expect(s.wait_exit(proc, 60) == 0, "the first setup program ended with an error")
+    installed = expect_one_installation(s, drive_c, VERSION, CUSTOM_FOLDER)
+    expect(quiet_uninstall(s, installed.values["QuietUninstallString"][1]) == 0, "the quiet uninstall failed")
+    s.wait_for("the folder to go", lambda: not os.path.exists(installed.path), 60)
+
+
+def shortcut_target(path):
+    """The local path a shell link (.lnk) points to: its LinkInfo's base
+    path, in Unicode when the link carries one."""
+    with open(path, "rb") as f:
+        data = f.read()
+    flags = struct.unpack_from("<I", data, 20)[0]
+    at = 76
+    if flags & 0x1:  # HasLinkTargetIDList
+        at += 2 + struct.unpack_from("<H", data, at)[0]
+    expect(flags & 0x2, "the shortcut %s has no link information" % path)  # HasLinkInfo
+    header = struct.unpack_from("<I", data, at + 4)[0]
+    if header >= 0x24:
+        start = at + struct.unpack_from("<I", data, at + 28)[0]
+        end = start
+        while data[end:end + 2] != b"\0\0":
+            end += 2
+        return data[start:end].decode("utf-16-le")
+    start = at + struct.unpack_from("<I", data, at + 16)[0]
+    return data[start:data.index(b"\0", start)].decode("latin-1")
+
+
+def expect_one_kind(s, drive_c, kind, folder=None):
+    """One program installed, of the given kind ("x86_64" or "x86"), in its
+    view of the registry, with one shortcut that starts it."""
+    entries = entries_named(s, NAME)
+    view = "/reg:64" if kind == "x86_64" else "/reg:32"
+    expect([e[0] for e in entries] == [view], "Apps and Features entries: %r" % entries)
+    values = registry_values(s, UNINSTALL_KEY, view)
+    where = values["InstallLocation"][1]
+    if folder is None:
+        folder = "C:\\%s\\%s\\%s" % ("Program Files" if kind == "x86_64" else "Program Files (x86)", kw.MAKER, NAME)
+    expect(where.lower() == folder.lower(), "the %s program went to %s, not %s" % (kind, where, folder))
+    copies = program_copies(drive_c)
+    expect(len(copies) == 1, "copies of the program: %r" % copies)
+    exe = where + "\\" + kw.PROGRAM + ".exe"
+    expect(peresources.machine(linux_path(s, exe)) == kind, "the program in %s is not %s" % (where, kind))
+    links = shortcuts(drive_c)
+    expect([os.path.relpath(p, drive_c) for p in links] == [SHORTCUT], "Start menu entries: %r" % links)
+    target = shortcut_target(links[0])
+    expect(target.lower() == exe.lower(), "the shortcut points to %s, not %s" % (target, exe))
+    # Started as the shortcut says, and used (which stores the user's
+    # settings value).
+    with loader_of(s, linux_path(s, target)):
+        p = kx.Program(s, s.launch("from-shortcut-" + kind, exe=target))
+        kw.prove_usable(s, p, "from-shortcut-" + kind)
+    return values
+
+
+def case_both_kinds(s, setup, drive_c, wine_args):
+    other = os.environ.get("KELVARO_OTHER_KIND_SETUP", "")
+    if s.arch != "win64" or not os.path.isfile(other):
+        log("no setup program of the other kind (%r) or no 64-bit Windows: skipped" % other)
+        sys.exit(kx.SKIP)
+    kinds = {peresources.machine(p): p for p in (setup, other)}
+    expect(sorted(kinds) == ["x86", "x86_64"], "not one setup program of each kind: %r" % kinds)
+    s.wine_args = bare_wine_args(wine_args)
+    for first, then, folder in (("x86_64", "x86", None), ("x86", "x86_64", None),
+                                ("x86", "x86_64", CUSTOM_FOLDER)):
+        switches = ("/S",) + (("/D=" + folder,) if folder else ())
+        expect(run_setup(s, kinds[first], *switches) == 0, "the %s setup program failed" % first)
+        values = expect_one_kind(s, drive_c, first, folder)
+        settings = s.program_values()
+        expect(settings is not None, "the %s program kept no settings" % first)
+        expect(run_setup(s, kinds[then], "/S") == 0, "the %s setup program over the %s program failed"
+               % (then, first))
+        expect(s.program_values() == settings, "replacing the %s program changed the user's settings" % first)
+        values = expect_one_kind(s, drive_c, then, folder)
+        expect(quiet_uninstall(s, values["QuietUninstallString"][1]) == 0, "the quiet uninstall failed")
+        s.wait_for("nothing of the program to be left",
+                   lambda: not program_copies(drive_c) and not entries_named(s, NAME) and not shortcuts(drive_c)
+                   and not os.path.exists(os.path.join(drive_c, "Games")), 60)
+
+
+CASES = {"silent": case_silent, "upgrade": case_upgrade, "running": case_running, "interactive": case_interactive,
+         "full-drive": case_full_drive, "killed-upgrade": case_killed_upgrade, "second-setup": case_second_setup,
+         "both-kinds": case_both_kinds}
 
 
 def test(setup, shots, case, wine_run, wine_args):
