@@ -130,7 +130,9 @@ def verify(pki, path, what):
     log("osslsigncode verify, %s (%s):\n%s" % (what, os.path.basename(path), report))
     expect(r.returncode == 0, "the %s's signature does not verify" % what)
     expect("Throwaway Code Signing" in report, "the %s is not signed with the test's certificate" % what)
-    expect("Timestamp" in report and "Throwaway Timestamps" in report, "the %s's signature has no timestamp" % what)
+    expect("Signature verification: ok" in report, "the %s's signature is not reported good" % what)
+    expect("Timestamp Server Signature verification: ok" in report and "Throwaway Timestamps" in report,
+           "the %s's signature has no timestamp from the test's authority" % what)
 
 
 def test(build, setup_name, system, work, wine_run, wine_args):
