@@ -29,6 +29,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
 out=${1:-build/release}
+# The folder is emptied first: only an earlier release folder is, never a
+# folder of something else given by mistake.
+if [ -d "$out" ] && [ -n "$(ls -A "$out")" ] && [ ! -f "$out/SHA256SUMS" ]; then
+  echo "release.sh: $out holds files and is no release folder (no SHA256SUMS): name an empty or new folder" >&2
+  exit 2
+fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=${KELVARO_RELEASE_WORK:-$out.work}
@@ -60,6 +66,7 @@ step() { echo "== $*"; }
 
 # Everything the folder held before goes, so SHA256SUMS lists this run's files.
 find "$out" -mindepth 1 -maxdepth 1 ! -name signatures -exec rm -rf {} +
+: >"$out/SHA256SUMS"
 
 for part in $parts; do
   case "$part" in
