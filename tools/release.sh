@@ -93,12 +93,14 @@ for part in $parts; do
         export KELVARO_WINDOWS_QT_X86=$qt
       fi
       rm -rf "$work/$part"
+      export KELVARO_SIGN_LOG=$work/$part.sign.log
+      rm -f "$KELVARO_SIGN_LOG"
       # Only what ships: the program and its setup program, no tests.
       KELVARO_HOST_QT_CMAKE_DIR=$host_qt \
         cmake -S "$source" --preset "$preset" -B "$work/$part/build" -DBUILD_TESTING=OFF >"$work/$part.log"
       nice -n 5 cmake --build "$work/$part/build" -j "$(nproc)" >>"$work/$part.log"
       cpack --config "$work/$part/build/CPackConfig.cmake" -G NSIS -B "$work/$part/package" >>"$work/$part.log"
-      grep -h '^sign.sh:' "$work/$part.log" || true
+      cat "$KELVARO_SIGN_LOG"
       cp "$work/$part"/package/*-setup-*.exe "$out/"
       ;;
     *) echo "release.sh: unknown part '$part' (deb, windows-x86_64, windows-x86)" >&2; exit 2 ;;

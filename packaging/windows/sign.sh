@@ -21,10 +21,16 @@
 #                   or KELVARO_SIGN_CAFILE (and KELVARO_SIGN_TSA_CAFILE for the
 #                   timestamp's), PEM files
 # With neither, the file stays unsigned and this says so.
+#   KELVARO_SIGN_LOG  a file this adds its verdicts to as well: CPack shows
+#                   only the program's, since makensis' output is kept only
+#                   when it fails
 set -eu
 
 file=$1 name=$2 description=$3 url=$4
-say() { echo "sign.sh: $*"; }
+say() {
+  echo "sign.sh: $*"
+  if [ -n "${KELVARO_SIGN_LOG:-}" ]; then echo "sign.sh: $*" >>"$KELVARO_SIGN_LOG"; fi
+}
 fail() { echo "sign.sh: $*" >&2; exit 1; }
 
 key=${KELVARO_SIGN_KEY:-} cert=${KELVARO_SIGN_CERT:-} signatures=${KELVARO_SIGNATURES:-}

@@ -32,7 +32,7 @@ env -u KELVARO_SIGN_KEY -u KELVARO_SIGN_CERT -u KELVARO_SIGNATURES \
 cat "$work/release.log"
 
 for role in program uninstaller setup; do
-  grep -q "^sign.sh: UNSIGNED $setup.$role: " "$work/release.log" || fail "the build did not say the $role is unsigned"
+  grep -q "^sign.sh: UNSIGNED $setup.$role: " "$work/again/windows-$arch.sign.log" || fail "the build did not say the $role is unsigned"
 done
 
 echo "-- the setup programs"

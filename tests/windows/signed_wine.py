@@ -111,14 +111,20 @@ class TimestampAuthority:
 
 
 def package(build, out, env):
-    """Runs the build folder's CPack into out with env added; returns its log."""
+    """Runs the build folder's CPack into out with env added; returns what
+    sign.sh said."""
     shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    said = os.path.join(out, "sign.log")
     clean = {k: v for k, v in os.environ.items() if not k.startswith("KELVARO_SIGN")}
     r = subprocess.run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "NSIS", "-B", out],
-                       env=dict(clean, **env), capture_output=True, timeout=900)
+                       env=dict(clean, KELVARO_SIGN_LOG=said, **env), capture_output=True, timeout=900)
     text = r.stdout.decode(errors="replace") + r.stderr.decode(errors="replace")
     expect(r.returncode == 0, "cpack failed:\n%s" % text[-3000:])
-    return text
+    with open(said) as f:
+        said = f.read()
+    log("sign.sh:\n" + said)
+    return said
 
 
 def verify(pki, path, what):
