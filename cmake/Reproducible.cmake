@@ -15,6 +15,15 @@ else()
   if(_git_failed OR NOT KELVARO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     set(KELVARO_SOURCE_DATE_EPOCH 0)
   endif()
+  # A new commit or checkout moves the time: the build configures again.
+  execute_process(COMMAND git -C "${PROJECT_SOURCE_DIR}" rev-parse --git-path logs/HEAD
+                  OUTPUT_VARIABLE _head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(_head_log)
+    get_filename_component(_head_log "${_head_log}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+    if(EXISTS "${_head_log}")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_head_log}")
+    endif()
+  endif()
 endif()
 
 # No folder of the build machine in what ships: file names in the debug data
