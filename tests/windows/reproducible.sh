@@ -35,12 +35,15 @@ for role in program uninstaller setup; do
   grep -q "^sign.sh: UNSIGNED $setup.$role: " "$work/again/windows-$arch.sign.log" || fail "the build did not say the $role is unsigned"
 done
 
+# Both comparisons, so that a setup program that differs is explained by the
+# files in it that differ.
 echo "-- the setup programs"
-/usr/bin/python3 "$source/tools/compare-release.py" "$first" "$work/release/$setup.exe" ||
-  fail "the setup program built again differs from $first"
+/usr/bin/python3 "$source/tools/compare-release.py" "$first" "$work/release/$setup.exe"
+setup_same=$?
 echo "-- the files in them"
 /usr/bin/python3 "$source/tools/compare-release.py" "$staged" "$work/again/windows-$arch/package/_CPack_Packages/$system/NSIS/$setup" ||
   fail "the program or a DLL built again differs"
+[ $setup_same -eq 0 ] || fail "the setup program built again differs from $first"
 echo "-- the release's winget manifest"
 /usr/bin/python3 "$source/tests/packaging/winget_check.py" "$work/release" "$winget_id" "$winget_arch" ||
   fail "the release's winget manifest breaks winget's rules"
