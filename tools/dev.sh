@@ -71,6 +71,10 @@ test_packages=(
 # Qt's tools), Wine to run the tests and the program, NSIS for the installer.
 windows_packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring patch wine wine64 nsis
+  # Authenticode signatures for the program, the uninstaller and the setup
+  # program (packaging/windows/sign.sh); the signing test's throwaway
+  # certificates and timestamp authority; the winget manifest check's YAML
+  osslsigncode openssl python3-yaml
   # lconvert, which cuts Qt's catalogues down to what the program shows
   qt6-l10n-tools
 )

@@ -3,15 +3,12 @@
 # it, since the installer file names the setup program's SHA-256. Every value
 # comes from the facts the setup program itself states (facts.nsh), so the
 # manifest says what the setup program does: it installs for the machine
-# (Scope), its Apps and Features entry has the key ProductCode and the
+# (each installer's Scope), its Apps and Features entry has the key ProductCode and the
 # DisplayName PackageName, it is silent with /S, and a newer version
 # installed over an older one upgrades it in place (UpgradeBehavior install).
 set(KELVARO_WINGET_ID "${KELVARO_MAKER}.${KELVARO_TITLE}")
 string(REPLACE " " "" KELVARO_WINGET_ID "${KELVARO_WINGET_ID}")
 set(KELVARO_WINGET_ID ${KELVARO_WINGET_ID} PARENT_SCOPE)
-# Where the maker offers the setup program for download: the product's own
-# folder on the site.
-set(KELVARO_WINGET_INSTALLER_URL "${KELVARO_PRODUCT_PAGE}${KELVARO_WINDOWS_SETUP}.exe")
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/WingetManifest.in.cmake
                ${CMAKE_CURRENT_BINARY_DIR}/WingetManifest.cmake @ONLY)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/WingetManifest.cmake)

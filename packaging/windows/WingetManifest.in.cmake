@@ -1,28 +1,57 @@
 # Run by CPack after it made the setup program (CPACK_POST_BUILD_SCRIPTS);
-# configured by WingetManifest.cmake.
+# configured by WingetManifest.cmake. A release's manifest lists the setup
+# programs of both Windows builds: tools/release.sh runs this script with
+#   cmake -D "installers=x64=<64-bit setup>;x86=<32-bit setup>" -D folder=<release folder> -P <this>
 set(id "@KELVARO_WINGET_ID@")
 set(version "@PROJECT_VERSION@")
-set(setup_name "@KELVARO_WINDOWS_SETUP@.exe")
-set(setup "")
-foreach(file IN LISTS CPACK_PACKAGE_FILES)
-  get_filename_component(name "${file}" NAME)
-  if(name STREQUAL setup_name)
-    set(setup "${file}")
+if(NOT DEFINED installers)
+  set(setup_name "@KELVARO_WINDOWS_SETUP@.exe")
+  set(setup "")
+  foreach(file IN LISTS CPACK_PACKAGE_FILES)
+    get_filename_component(name "${file}" NAME)
+    if(name STREQUAL setup_name)
+      set(setup "${file}")
+    endif()
+  endforeach()
+  if(NOT setup)
+    message(FATAL_ERROR "winget manifest: CPack made no ${setup_name} (${CPACK_PACKAGE_FILES})")
   endif()
-endforeach()
-if(NOT setup)
-  message(FATAL_ERROR "winget manifest: CPack made no ${setup_name} (${CPACK_PACKAGE_FILES})")
-endif()
-# CPack copies the package into its package folder after these scripts.
-if(CPACK_PACKAGE_DIRECTORY)
-  set(folder "${CPACK_PACKAGE_DIRECTORY}")
+  # CPack copies the package into its package folder after these scripts.
+  if(CPACK_PACKAGE_DIRECTORY)
+    set(folder "${CPACK_PACKAGE_DIRECTORY}")
+  else()
+    get_filename_component(folder "${setup}" DIRECTORY)
+  endif()
+  set(installers "@KELVARO_WINGET_ARCH@=${setup}")
+  set(made_from "${setup_name}")
 else()
-  get_filename_component(folder "${setup}" DIRECTORY)
+  set(made_from "the setup programs")
 endif()
-file(SHA256 "${setup}" sha256)
-string(TOUPPER "${sha256}" sha256)
 
-set(header "# Written by the build from the same facts as ${setup_name}.")
+# One entry per setup program: its processor, where the maker offers it for
+# download (the product's own folder on the site), its SHA-256, and the scope
+# it installs for (the machine: Program Files and HKLM).
+set(entries "")
+foreach(installer IN LISTS installers)
+  if(NOT installer MATCHES "^(x64|x86|arm64)=(.+)$")
+    message(FATAL_ERROR "winget manifest: '${installer}' is not <architecture>=<setup program>")
+  endif()
+  set(arch "${CMAKE_MATCH_1}")
+  set(setup "${CMAKE_MATCH_2}")
+  if(NOT EXISTS "${setup}")
+    message(FATAL_ERROR "winget manifest: no setup program ${setup}")
+  endif()
+  get_filename_component(name "${setup}" NAME)
+  file(SHA256 "${setup}" sha256)
+  string(TOUPPER "${sha256}" sha256)
+  string(APPEND entries "- Architecture: ${arch}
+  InstallerUrl: @KELVARO_PRODUCT_PAGE@${name}
+  InstallerSha256: ${sha256}
+  Scope: machine
+")
+endforeach()
+
+set(header "# Written by the build from the same facts as ${made_from}.")
 file(WRITE "${folder}/${id}.yaml" "${header}
 PackageIdentifier: ${id}
 PackageVersion: '${version}'
@@ -34,7 +63,6 @@ file(WRITE "${folder}/${id}.installer.yaml" "${header}
 PackageIdentifier: ${id}
 PackageVersion: '${version}'
 InstallerType: nullsoft
-Scope: machine
 InstallModes:
 - interactive
 - silent
@@ -64,10 +92,7 @@ AppsAndFeaturesEntries:
   DisplayVersion: '${version}'
   ProductCode: '@KELVARO_UNINSTALL_KEY_NAME@'
 Installers:
-- Architecture: @KELVARO_WINGET_ARCH@
-  InstallerUrl: @KELVARO_WINGET_INSTALLER_URL@
-  InstallerSha256: ${sha256}
-ManifestType: installer
+${entries}ManifestType: installer
 ManifestVersion: 1.6.0
 ")
 file(WRITE "${folder}/${id}.locale.en-US.yaml" "${header}

@@ -57,6 +57,14 @@ RequestExecutionLevel admin
 ; being skipped in silence.
 AllowSkipFiles off
 
+; Reproducible: the same staged files give the same setup program, whenever
+; they were staged (no file times stored).
+SetDateSave off
+; Authenticode for the uninstaller and the setup program, as makensis writes
+; them (packaging/windows/sign.sh: signed when the build is given a key).
+!finalize 'sh "${KELVARO_SIGN_SCRIPT}" "%1" "${KELVARO_SETUP_NAME}.setup" "${KELVARO_TITLE} Setup" "${KELVARO_PRODUCT_PAGE}"' = 0
+!uninstfinalize 'sh "${KELVARO_SIGN_SCRIPT}" "%1" "${KELVARO_SETUP_NAME}.uninstaller" "${KELVARO_TITLE} Uninstall" "${KELVARO_PRODUCT_PAGE}"' = 0
+
 Name "${KELVARO_TITLE}"
 OutFile "${KELVARO_OUTFILE}"
 BrandingText "${KELVARO_TITLE} ${KELVARO_VERSION}"

@@ -6,6 +6,9 @@
 #   check.sh install <build-dir> <app-id> <executable> <version> <package> <icon sizes...>
 #   check.sh deb-build <source-dir> <work-dir>   the package preset's build and
 #                                                package, into <work-dir>/build and <work-dir>/deb
+#   check.sh deb-again <source-dir> <deb-dir> <work-dir>
+#                                       the package built again in another
+#                                       folder is the same, byte for byte
 #   check.sh deb <deb-dir> <app-id> <executable> <version> <package> <release date>
 #   check.sh lintian <deb-dir>          Debian's checker finds no error and no warning
 #   check.sh hardening <deb-dir> <package-build-dir>
@@ -216,6 +219,16 @@ check_deb_build() {
   echo "package built: $(ls "$work/deb")"
 }
 
+# A second build of the same commit, in another folder and later, gives the
+# same package; where it does not, compare-release.py names the file inside
+# the package and the offset.
+check_deb_again() {
+  local source=$1 first=$2 work=$3
+  check_deb_build "$source" "$work"
+  /usr/bin/python3 "$source/tools/compare-release.py" "$(the_deb "$first")" "$(the_deb "$work/deb")" ||
+    fail "the package built again in $work differs from the one in $first"
+}
+
 # The one .deb in a folder.
 the_deb() {
   local debs=("$1"/*.deb)
@@ -404,6 +417,7 @@ mode=${1:-}
 case "$mode" in
   install) [ $# -ge 6 ] || fail "usage: install <build> <id> <exe> <version> <package> <sizes...>"; check_install "$@" ;;
   deb-build) [ $# -eq 2 ] || fail "usage: deb-build <source> <work>"; check_deb_build "$@" ;;
+  deb-again) [ $# -eq 3 ] || fail "usage: deb-again <source> <deb-dir> <work>"; check_deb_again "$@" ;;
   deb) [ $# -eq 6 ] || fail "usage: deb <deb-dir> <id> <exe> <version> <package> <release date>"; check_deb "$@" ;;
   lintian) [ $# -eq 1 ] || fail "usage: lintian <deb-dir>"; check_lintian "$@" ;;
   hardening) [ $# -eq 2 ] || fail "usage: hardening <deb-dir> <package-build-dir>"; check_hardening "$@" ;;

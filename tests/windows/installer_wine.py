@@ -580,9 +580,14 @@ def check_winget(s, setup, installed, manifests):
     expect(locale.get("PackageName") == v["DisplayName"][1], "PackageName %r, DisplayName %r"
            % (locale.get("PackageName"), v["DisplayName"]))
     expect(locale.get("Publisher") == v["Publisher"][1], "Publisher %r" % locale.get("Publisher"))
+    # This build's entry (a release's manifest lists both Windows builds').
+    arch = {"x86_64": "x64", "x86": "x86"}[ARCH]
+    ours = [i for i in installer.get("Installers", []) if i.get("Architecture") == arch]
+    expect(len(ours) == 1, "Installers for %s: %r" % (arch, installer.get("Installers")))
+    one = ours[0]
     # The product code is the Apps and Features key's name, below HKLM for
     # the machine scope.
-    expect(installer.get("Scope") == "machine", "Scope %r" % installer.get("Scope"))
+    expect(one.get("Scope", installer.get("Scope")) == "machine", "Scope %r" % one.get("Scope"))
     expect(registry_values(s, "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
                            + installer.get("ProductCode", "?")) is not None,
            "no Apps and Features key named ProductCode %r" % installer.get("ProductCode"))
@@ -600,9 +605,6 @@ def check_winget(s, setup, installed, manifests):
     expect(switches.get("Silent") == "/S", "silent switch %r" % switches.get("Silent"))
     expect(switches.get("InstallLocation") == "/D=<INSTALLPATH>", "location switch %r"
            % switches.get("InstallLocation"))
-    one = installer.get("Installers", [{}])[0]
-    expect(one.get("Architecture") == {"x86_64": "x64", "x86": "x86"}[ARCH], "Architecture %r"
-           % one.get("Architecture"))
     with open(setup, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest().upper()
     expect(one.get("InstallerSha256") == digest, "InstallerSha256 %r is not the setup program's %s"
