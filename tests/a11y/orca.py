@@ -343,7 +343,10 @@ def test(exe, shots):
         about.one("push button", "OK").do("Press")
         reader.wait_gone("the about box", about)
 
-        # The exit screen: File > Exit by its access keys.
+        # The exit screen: File > Exit by its access keys, which go to the
+        # active window: the main window once the window manager has given
+        # it back the focus the about box had.
+        reader.wait_window("the main window, active again", lambda w: w.name == kx.TITLE and w.has("active"))
         since = orca.mark()
         s.xdo("key", "--delay", 100, "alt+f", "x")
         screen = reader.wait_window("the exit screen", lambda w: w.name == kx.TITLE
