@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "TilesWith.h"
 #include "reading/TileAttributes.h"
 #include "reading/TileCatalogue.h"
 #include "ui/controls/LinkLabel.h"
@@ -80,14 +81,6 @@ bool inReadingOrder(const QList<QRect> &places)
             return false;
     }
     return true;
-}
-
-int firstTileWith(TileAttributes::Panel panel)
-{
-    for (int n = 1; n <= TileCatalogue::Count; ++n)
-        if (TileAttributes::forEnglishName(TileCatalogue::row(n).TileEnglishName).panel == panel)
-            return n;
-    return 0;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "TilesWith.h"
 #include "reading/TileAttributes.h"
 #include "reading/TileCatalogue.h"
 #include "ui/controls/AccessibleRenewal.h"
@@ -140,14 +141,6 @@ QStringList shownTextsHidden(QWidget *window)
             hidden << label->objectName();
     }
     return hidden;
-}
-
-int firstTileWith(TileAttributes::Panel panel)
-{
-    for (int n = 1; n <= TileCatalogue::Count; ++n)
-        if (TileAttributes::forEnglishName(TileCatalogue::row(n).TileEnglishName).panel == panel)
-            return n;
-    return 0;
 }
 
 } // namespace
