@@ -713,6 +713,9 @@ void TestReferralEntry::compositionLandsInOneBox()
     send(name, QString(), QStringLiteral(u"\uAE00")); // committed as the focus goes
     QTest::mouseClick(friendName, Qt::LeftButton, {}, QPoint(4, 4));
     settle();
+    // Under ibus the box taking the focus first gets an input method event
+    // that brings nothing; the echo comes after it.
+    send(friendName, QString(), QString());
     send(friendName, QString(), QStringLiteral(u"\uAE00")); // and once more, where the focus is now
     settle();
     QCOMPARE(name->text(), QStringLiteral(u"\uD55C\uAE00"));

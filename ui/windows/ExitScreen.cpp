@@ -333,6 +333,10 @@ bool ExitScreen::eventFilter(QObject *watched, QEvent *event)
 bool ExitScreen::echoOfComposition(QWidget *box, const QInputMethodEvent *event)
 {
     const bool composing = !event->preeditString().isEmpty();
+    // Qt hands a box taking the focus an input method event that brings no
+    // text; it is no input, so the echo may still come after it.
+    if (!composing && event->commitString().isEmpty() && event->replacementLength() == 0)
+        return false;
     const bool echo = m_echoBox == box && !composing && event->commitString() == m_composition.committed
         && event->replacementLength() == 0;
     if (m_echoBox == box)
