@@ -7,6 +7,7 @@
 // answer with one of their fixed messages.
 
 #include "web/ReferralFields.h"
+#include "web/ReferralText.h"
 #include "web/SiteAddress.h"
 #include "web/TellAFriend.h"
 #include "ProgramIdentity.h"
@@ -148,13 +149,13 @@ void checkChecks(const ReferralFields &fields)
         fail("addresses passed that lack a mark or are the same", fields.ReferrerEmail + u" / " + fields.FriendEmail);
 
     // The checks run in taf1..taf5 order; a text passes when, trimmed, it is
-    // neither blank to the eye (nothing but space separators, format
-    // characters and the Hangul fillers) nor its box's prompt.
+    // neither blank to the eye (nothing but spaces, characters Unicode
+    // counts as default-ignorable, and the Braille cell with no dot) nor its
+    // box's prompt.
     const auto blankToTheEye = [](const QString &text) {
         for (const char32_t ch : text.toUcs4()) {
-            const bool blank = QChar::category(ch) == QChar::Separator_Space
-                || QChar::category(ch) == QChar::Other_Format || ch == 0x115F || ch == 0x1160 || ch == 0x3164
-                || ch == 0xFFA0;
+            const bool blank = QChar::category(ch) == QChar::Separator_Space || QChar::isSpace(ch)
+                || ReferralText::isDefaultIgnorable(ch) || ch == 0x2800;
             if (!blank)
                 return false;
         }
