@@ -62,8 +62,11 @@ public:
         option.lineWidth = 1;
         if (m_frame->isFlat())
             option.features |= QStyleOptionFrame::Flat;
-        const QRect label = m_frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                                             m_frame);
+        // A caption wider than its frame is cut at the frame's edge: only
+        // what shows is where it is drawn.
+        const QRect label = m_frame->style()
+                                ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, m_frame)
+                                .intersected(m_frame->rect());
         return QRect(m_frame->mapToGlobal(label.topLeft()), label.size());
     }
 
