@@ -8,7 +8,7 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
-PromptBox::PromptBox(const QString &prompt, TextRule rule, QWidget *parent)
+PromptBox::PromptBox(const QString &prompt, OneLineValidator::Rule rule, QWidget *parent)
     : QLineEdit(parent)
     , m_prompt(prompt)
 {
@@ -25,8 +25,8 @@ void PromptBox::showPrompt()
 {
     setText(QString());
     m_showsPrompt = true;
-    // Qt's own placeholder: drawn only while the box is empty, in the box's
-    // text place and font, and reported to assistive technology as such.
+    // Qt's placeholder tells assistive technology the prompt of the empty
+    // box; the prompt is drawn by paintEvent.
     setPlaceholderText(m_prompt);
 }
 

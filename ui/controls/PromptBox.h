@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/OneLineValidator.h"
+
 #include <QLineEdit>
 
 // A one-line box that shows a prompt while the user has put nothing in it.
@@ -17,10 +19,8 @@ class PromptBox final : public QLineEdit
     Q_OBJECT
 
 public:
-    // What the box keeps of a text; pos, a caret place, follows the text.
-    using TextRule = QString (*)(const QString &text, int &pos);
-
-    explicit PromptBox(const QString &prompt, TextRule rule = nullptr, QWidget *parent = nullptr);
+    // rule: what the box keeps of a text, after the one-line rules.
+    explicit PromptBox(const QString &prompt, OneLineValidator::Rule rule = nullptr, QWidget *parent = nullptr);
 
     const QString &prompt() const { return m_prompt; }
 

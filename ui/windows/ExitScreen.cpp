@@ -20,9 +20,9 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QInputMethodEvent>
 #include <QGroupBox>
 #include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,8 +187,8 @@ void ExitScreen::createDownloadFrame()
 }
 
 // A one-line box of the referral frame that shows its prompt until used.
-PromptBox *ExitScreen::addPromptBox(const QString &name, const QString &prompt, PromptBox::TextRule rule, int maxLength,
-                                    const QRect &geometry)
+PromptBox *ExitScreen::addPromptBox(const QString &name, const QString &prompt, OneLineValidator::Rule rule,
+                                    int maxLength, const QRect &geometry)
 {
     auto *box = new PromptBox(prompt, rule, m_Frame2);
     box->setMaxLength(maxLength);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/OneLineValidator.h"
 #include "ui/windows/ProgramWindow.h"
 #include "web/TellAFriend.h"
 
@@ -48,8 +49,8 @@ private:
     void markFocusClearly();
     void addTextBox(QWidget *box, const QString &name, const QString &prompt, const QString &loadText,
                     const QRect &geometry);
-    PromptBox *addPromptBox(const QString &name, const QString &prompt, QString (*rule)(const QString &, int &),
-                            int maxLength, const QRect &geometry);
+    PromptBox *addPromptBox(const QString &name, const QString &prompt, OneLineValidator::Rule rule, int maxLength,
+                            const QRect &geometry);
 
     static QString boxText(QWidget *box);
     static void setBoxText(QWidget *box, const QString &text);
