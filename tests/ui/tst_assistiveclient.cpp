@@ -143,6 +143,21 @@ QStringList shownTextsHidden(QWidget *window)
     return hidden;
 }
 
+// Renews the window's controls at the point its show event would, then says
+// what a new client and the listening one get wrong about them (empty when
+// nothing).
+QString seenWrongAfterShowing(const KeepingClient &client, QWidget *window)
+{
+    AccessibleRenewal::renewInside(window);
+    const QStringList hidden = shownTextsHidden(window);
+    if (!hidden.isEmpty())
+        return u"a new client reads as hidden: " + hidden.join(u", ");
+    const QStringList stale = heldOtherwise(client, window);
+    if (!stale.isEmpty())
+        return u"the listening client holds " + stale.join(u", ");
+    return {};
+}
+
 } // namespace
 
 class RecordingBridgePlugin : public QAccessibleBridgePlugin
@@ -210,11 +225,8 @@ void TestAssistiveClient::readingIsSeenAsShown()
         QVERIFY(display.isVisible());
         // A window renews its controls as it shows when a client listens,
         // which no client does in a test: the test does it at the same point.
-        AccessibleRenewal::renewInside(&display);
-        const QStringList hidden = shownTextsHidden(&display);
-        QVERIFY2(hidden.isEmpty(), qPrintable(u"a new client reads as hidden: " + hidden.join(u", ")));
-        const QStringList stale = heldOtherwise(client, &display);
-        QVERIFY2(stale.isEmpty(), qPrintable(u"the listening client holds " + stale.join(u", ")));
+        const QString wrong = seenWrongAfterShowing(client, &display);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         if (i + 1 < tiles.size()) {
             display.cmdOK_Click();
             AccessibleRenewal::renewInside(&main);
@@ -238,11 +250,8 @@ void TestAssistiveClient::exitScreenIsSeenAsShown()
     app.forms->frmDisplay().close();
     ExitScreen &screen = app.forms->frmExitScreen();
     QVERIFY(screen.isVisible());
-    AccessibleRenewal::renewInside(&screen);
-    const QStringList hidden = shownTextsHidden(&screen);
-    QVERIFY2(hidden.isEmpty(), qPrintable(u"a new client reads as hidden: " + hidden.join(u", ")));
-    const QStringList stale = heldOtherwise(client, &screen);
-    QVERIFY2(stale.isEmpty(), qPrintable(u"the listening client holds " + stale.join(u", ")));
+    const QString wrong = seenWrongAfterShowing(client, &screen);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 // Back holds the reading as its description, which a screen reader says
